@@ -1,0 +1,7 @@
+#include "console/pending_io_error.h"
+
+namespace polyroot {
+
+int32_t PendingIOError = 0;
+
+}  // namespace polyroot

@@ -1,0 +1,48 @@
+#include "runtime/end_run.h"
+
+#include <csetjmp>
+
+#include "console/output.h"
+#include "console/pending_io_error.h"
+#include "runtime/error_maps.h"
+#include "runtime/error_report.h"
+#include "runtime/run_state.h"
+
+namespace polyroot {
+namespace {
+
+// Output that was lost at the final delivery never passes for success. After
+// a report, the report goes to standard error instead; after the normal end,
+// the write error itself is reported there and the exit code becomes 1.
+[[gnu::noinline]] void ReportLostOutput() {
+  if (Run.report_written) {
+    ResendReportToDiagnostic();
+    return;
+  }
+  Run.report_written = true;
+  const ErrorObject& error = MakeInOutError();
+  static char report[kReportCapacity + 2];
+  size_t n = FormReport(error, reinterpret_cast<uintptr_t>(__builtin_return_address(0)),
+                        Run.diagnostic_encoding, report);
+  report[n++] = '\r';
+  report[n++] = '\n';
+  Run.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(report), n);
+  Run.exit_code = 1;
+}
+
+}  // namespace
+
+void EndRun(int32_t exit_code) {
+  Run.exit_code = exit_code;
+  // The program's own finalisation: nothing. The error-object step's: the
+  // hooks go. The core step's: standard input needs no closing, and the
+  // output buffer is delivered.
+  Run.hooks_installed = false;
+  PendingIOError = 0;
+  FinishOutput();
+  if (PendingIOError != 0) ReportLostOutput();
+  PendingIOError = 0;
+  std::longjmp(*Run.exit_target, 1);
+}
+
+}  // namespace polyroot

@@ -1,0 +1,43 @@
+// The points where a floating-point condition can arise, checked on the
+// result (the unit itself runs masked; see runtime/fp_environment.h). When
+// the condition faults under StartupControlWord, the run ends with its error
+// report at the location right after the check; when it is masked, the
+// IEEE 754 default result (an infinity, a NaN) is used and the run goes on.
+#ifndef POLYROOT_RUNTIME_FP_CHECKS_H_
+#define POLYROOT_RUNTIME_FP_CHECKS_H_
+
+#include "runtime/extended.h"
+#include "runtime/fp_environment.h"
+
+namespace polyroot {
+
+// Reports `c` as a fault at the caller's location if it faults; else returns.
+void SignalCondition(FpCondition c);
+
+// Stores round to double here; a finite value past the double range is an
+// overflow. An infinity is stored as it is, and a value below the double
+// range becomes subnormal or zero without a fault.
+inline double StoreDouble(Extended x) {
+  const double d = RoundToDouble(x);
+  if (IsInfinite(ExtendedFromDouble(d)) && !IsInfinite(x) && !IsNaN(x)) {
+    SignalCondition(FpCondition::kOverflow);
+  }
+  return d;
+}
+
+// A NaN made from non-NaN operands is an invalid operation (0 * Inf, Inf - Inf).
+inline Extended CheckedResult(Extended r) {
+  if (IsNaN(r)) SignalCondition(FpCondition::kInvalidOperation);
+  return r;
+}
+
+// A finite product past the extended range is an overflow.
+inline Extended CheckedProduct(Extended a, Extended b) {
+  const Extended r = a * b;
+  if (IsInfinite(r) && !IsInfinite(a) && !IsInfinite(b)) SignalCondition(FpCondition::kOverflow);
+  return CheckedResult(r);
+}
+
+}  // namespace polyroot
+
+#endif  // POLYROOT_RUNTIME_FP_CHECKS_H_

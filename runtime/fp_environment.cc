@@ -1,0 +1,23 @@
+#include "runtime/fp_environment.h"
+
+#include "runtime/extended.h"
+
+namespace polyroot {
+
+// On Windows some keyboard types may override the six mask bits from a
+// machine-wide setting. No such override exists on Linux: the word is fixed.
+uint16_t StartupControlWord = kDefaultControlWord;
+
+namespace {
+// All six condition masks: faults are found by explicit checks.
+constexpr uint16_t kAllConditionsMasked = 0x003F;
+}  // namespace
+
+void ResetFloatingPoint() {
+#if defined(__x86_64__) || defined(__i386__)
+  const uint16_t word = static_cast<uint16_t>(StartupControlWord | kAllConditionsMasked);
+  __asm__ volatile("fninit\n\tfldcw %0" : : "m"(word));
+#endif
+}
+
+}  // namespace polyroot

@@ -1,0 +1,33 @@
+// The state of one run of the program, from StartRun to EndRun.
+#ifndef POLYROOT_RUNTIME_RUN_STATE_H_
+#define POLYROOT_RUNTIME_RUN_STATE_H_
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/console.h"
+#include "runtime/text.h"
+
+namespace polyroot {
+
+inline constexpr size_t kProgramNameCapacity = 256;
+
+struct RunState {
+  platform::Console* console = nullptr;
+  char program_name[kProgramNameCapacity] = {};  // the file name as started, no directory
+  size_t program_name_size = 0;
+  int32_t exit_code = 0;
+  std::jmp_buf* exit_target = nullptr;  // where EndRun leaves the run
+  bool hooks_installed = false;         // the error-object step has run
+  bool report_written = false;          // a report has been formed: never a second one
+  bool report_on_diagnostic = false;    // it has gone to standard error as well
+  Encoding output_encoding = kCp932;
+  Encoding diagnostic_encoding = kCp932;
+};
+
+extern RunState Run;
+
+}  // namespace polyroot
+
+#endif  // POLYROOT_RUNTIME_RUN_STATE_H_

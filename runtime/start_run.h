@@ -1,0 +1,27 @@
+// A whole run of the program: start-up in its fixed order, the dialogue,
+// then EndRun. Returns the exit code (0 after the last answer, 1 after an
+// error report); only main ends the process, so a test or a fuzzer can run
+// the program again and again in one process.
+#ifndef POLYROOT_RUNTIME_START_RUN_H_
+#define POLYROOT_RUNTIME_START_RUN_H_
+
+#include <cstdint>
+
+#include "platform/console.h"
+#include "runtime/text.h"
+
+namespace polyroot {
+
+struct RunOptions {
+  Encoding output_encoding = kCp932;
+  Encoding diagnostic_encoding = kCp932;
+};
+
+// `program_path` is the program's file name as started (argv[0]); the report
+// shows the part after its last '/'.
+int32_t StartRun(platform::Console& console, const char* program_path,
+                 const RunOptions& options = RunOptions{});
+
+}  // namespace polyroot
+
+#endif  // POLYROOT_RUNTIME_START_RUN_H_

@@ -1,0 +1,187 @@
+#include "solver/dialogue.h"
+
+#include "console/input.h"
+#include "console/output.h"
+#include "runtime/check_io.h"
+#include "runtime/fp_checks.h"
+#include "solver/dialogue_texts.h"
+#include "solver/poly_sign.h"
+#include "solver/random_real.h"
+#include "solver/solver_state.h"
+
+namespace polyroot {
+
+SolverState Solver;
+
+namespace {
+
+using namespace dialogue_text;
+
+SolverState& s = Solver;
+
+constexpr int32_t kCoefficientDecimals = 2;
+constexpr int32_t kRootDecimals = 8;
+constexpr uint8_t kStopAnswer = 'N';
+
+Extended X(double d) { return ExtendedFromDouble(d); }
+
+void CheckIndex(int32_t i) {
+  if (i < 0 || i >= kCoefficientCount) RaiseRangeError();
+}
+
+// Sign products and the try counter are checked 32-bit arithmetic.
+int32_t SignProduct() {
+  int32_t p;
+  if (__builtin_mul_overflow(s.LeftSign, s.RightSign, &p)) RaiseIntOverflow();
+  return p;
+}
+
+uint8_t UpperCase(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 0x20) : b; }
+
+void ReadCoefficients() {
+  for (int32_t i = s.Degree; i >= 0; --i) {
+    WriteText(kCoefficientPromptBefore);
+    WriteInteger(i, 0);
+    WriteText(kCoefficientPromptAfter);
+    EndWrite();
+    CheckIO();
+
+    const Extended value = ReadReal();
+    CheckIndex(i);  // after the read: degree 10 waits for its value first
+    s.Coefficients[i] = StoreDouble(value);
+    SkipLine();
+    CheckIO();
+  }
+}
+
+// "1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ -6.00 ＝ 0": every term, zeros too.
+void WriteEquation() {
+  for (int32_t i = s.Degree; i >= 2; --i) {
+    CheckIndex(i);
+    WriteReal(X(s.Coefficients[i]), 0, kCoefficientDecimals);
+    WriteText(kEchoPower);
+    WriteInteger(i, 0);
+    WriteText(kEchoPlus);
+    EndWrite();
+    CheckIO();
+  }
+  WriteReal(X(s.Coefficients[1]), 0, kCoefficientDecimals);
+  WriteText(kEchoLinear);
+  WriteReal(X(s.Coefficients[0]), 0, kCoefficientDecimals);
+  WriteText(kEchoEquals);
+  WriteLine();
+  CheckIO();
+}
+
+// Pseudo-random points between the typed ends until the sign differs from
+// the left end's; LeftEnd and Width keep their typed values meanwhile.
+void TryRandomPoints() {
+  s.TryCount = 0;
+  while (SignProduct() > 0 && s.TryCount < kMaxTries) {
+    if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
+    s.RightEnd = StoreDouble(CheckedResult(CheckedResult(RandomReal() * X(s.Width)) + X(s.LeftEnd)));
+    s.RightSign = PolySign(s.RightEnd);
+  }
+}
+
+// Halves the change of sign until the ends are within the tolerance.
+// LeftEnd keeps the sign of the typed left end; a midpoint that is an exact
+// root becomes RightEnd with sign 0 and ends the loop. Near a large root the
+// ends can become neighbouring doubles more than the tolerance apart; the
+// midpoint then rounds to one of them and no step could change anything
+// again, so the search stops there.
+void Bisect() {
+  const Extended tolerance = ExtendedFromBits(kToleranceBits);
+  while (SignProduct() < 0 && Abs(X(s.RightEnd) - X(s.LeftEnd)) > tolerance) {
+    s.Midpoint = StoreDouble((X(s.LeftEnd) + X(s.RightEnd)) / X(2.0));
+    if (s.Midpoint == s.LeftEnd || s.Midpoint == s.RightEnd) break;
+    const int32_t sign = PolySign(s.Midpoint);
+    if (sign == s.LeftSign) {
+      s.LeftEnd = s.Midpoint;
+    } else {
+      s.RightEnd = s.Midpoint;
+      s.RightSign = sign;
+    }
+  }
+}
+
+void SearchRoot() {
+  s.LeftSign = PolySign(s.LeftEnd);
+  s.RightSign = PolySign(s.RightEnd);
+  s.Width = StoreDouble(CheckedResult(X(s.RightEnd) - X(s.LeftEnd)));
+  TryRandomPoints();
+  if (SignProduct() > 0) {
+    WriteText(kNoSignChange);
+    WriteLine();
+    CheckIO();
+    return;
+  }
+  Bisect();
+  WriteText(kRootPrefix);
+  EndWrite();
+  CheckIO();
+  WriteReal(X(s.RightSign == 0 ? s.RightEnd : s.LeftEnd), 0, kRootDecimals);
+  WriteLine();
+  CheckIO();
+}
+
+}  // namespace
+
+void ResetSolverState() {
+  Solver = SolverState{};
+  RandomSeed = 0;
+}
+
+void RunDialogue() {
+  WriteText(kTitle);
+  WriteLine();
+  CheckIO();
+  WriteLine();
+  CheckIO();
+  WriteText(kDegreePrompt);
+  EndWrite();
+  CheckIO();
+  s.Degree = ReadInteger();
+  SkipLine();
+  CheckIO();
+
+  WriteLine();
+  CheckIO();
+  WriteText(kCoefficientHeading);
+  WriteLine();
+  CheckIO();
+  ReadCoefficients();
+
+  WriteLine();
+  CheckIO();
+  WriteEquation();
+
+  for (;;) {
+    WriteLine();
+    CheckIO();
+    WriteText(kIntervalPrompt);
+    EndWrite();
+    CheckIO();
+    s.LeftEnd = StoreDouble(ReadReal());
+    s.RightEnd = StoreDouble(ReadReal());
+    SkipLine();
+    CheckIO();
+
+    SearchRoot();
+
+    WriteLine();
+    CheckIO();
+    WriteText(kRepeatQuestion);
+    EndWrite();
+    CheckIO();
+    s.Answer = ReadChar();
+    SkipLine();
+    CheckIO();
+    // Input has ended: no answer can come any more, so the run ends as if
+    // "N" had been typed, instead of asking again for ever.
+    if (s.Answer == kEndOfInput) return;
+    if (UpperCase(s.Answer) == kStopAnswer) return;
+  }
+}
+
+}  // namespace polyroot

@@ -1,0 +1,17 @@
+// The sign of the polynomial at x, by Horner's rule from index Degree down:
+// acc = acc * x + Coefficients[i], the product and the sum in extended, acc
+// stored as a double after every step. Returns 0 when acc is zero (-0 too),
+// +1 when it is positive, -1 otherwise. A stored step past the double range
+// is an overflow fault; 0 * Inf and Inf - Inf are invalid operations.
+#ifndef POLYROOT_SOLVER_POLY_SIGN_H_
+#define POLYROOT_SOLVER_POLY_SIGN_H_
+
+#include <cstdint>
+
+namespace polyroot {
+
+int32_t PolySign(double x);
+
+}  // namespace polyroot
+
+#endif  // POLYROOT_SOLVER_POLY_SIGN_H_
