@@ -75,14 +75,12 @@ inline Extended Abs(Extended x) { return std::fabs(x); }
 // e such that |x| = 1.f * 2^e; x finite and not zero (subnormals included).
 inline int BinaryExponent(Extended x) { return std::ilogb(x); }
 
-// x rounded to an integer, ties to even; x in [0, 2^64).
+// x rounded to an integer, ties to even; x in [0, 2^64). The unit's mode is
+// round-to-nearest throughout, so the integer store rounds as required.
 inline uint64_t RoundToUint64(Extended x) {
-  long double r = std::nearbyint(x);  // the mode is round-to-nearest throughout
-  if (r >= 9223372036854775808.0L) {
-    return static_cast<uint64_t>(static_cast<int64_t>(r - 9223372036854775808.0L)) +
-           (uint64_t{1} << 63);
-  }
-  return static_cast<uint64_t>(static_cast<int64_t>(r));
+  constexpr long double kTwo63 = 9223372036854775808.0L;
+  if (x < kTwo63) return static_cast<uint64_t>(std::llrint(x));
+  return static_cast<uint64_t>(std::llrint(x - kTwo63)) + (uint64_t{1} << 63);
 }
 
 #endif
