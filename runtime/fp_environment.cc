@@ -8,14 +8,11 @@ namespace polyroot {
 // machine-wide setting. No such override exists on Linux: the word is fixed.
 uint16_t StartupControlWord = kDefaultControlWord;
 
-namespace {
-// All six condition masks: faults are found by explicit checks.
-constexpr uint16_t kAllConditionsMasked = 0x003F;
-}  // namespace
-
+// The unit itself runs with all conditions masked: faults are found by
+// explicit checks (runtime/fp_checks.h).
 void ResetFloatingPoint() {
 #if defined(__x86_64__) || defined(__i386__)
-  const uint16_t word = static_cast<uint16_t>(StartupControlWord | kAllConditionsMasked);
+  const uint16_t word = static_cast<uint16_t>(StartupControlWord | kConditionMaskBits);
   __asm__ volatile("fninit\n\tfldcw %0" : : "m"(word));
 #endif
 }

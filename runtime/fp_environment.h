@@ -19,6 +19,9 @@ namespace polyroot {
 // precision (bits 8-9 = 3), round to nearest (bits 10-11 = 0), bit 12 set.
 inline constexpr uint16_t kDefaultControlWord = 0x1332;
 
+// The six condition masks (bits 0-5); a machine-wide override may replace them.
+inline constexpr uint16_t kConditionMaskBits = 0x003F;
+
 extern uint16_t StartupControlWord;
 
 enum class FpCondition : uint16_t {

@@ -5,6 +5,7 @@
 #include "console/input.h"
 #include "console/output.h"
 #include "console/pending_io_error.h"
+#include "platform/process.h"
 #include "runtime/end_run.h"
 #include "runtime/error_maps.h"
 #include "runtime/fp_environment.h"
@@ -17,25 +18,18 @@ RunState Run;
 
 namespace {
 
-void SetProgramName(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p != '\0'; ++p) {
-    if (*p == '/') name = p + 1;
-  }
-  size_t n = 0;
-  while (name[n] != '\0' && n < kProgramNameCapacity) {
-    Run.program_name[n] = name[n];
-    ++n;
-  }
-  Run.program_name_size = n;
-}
-
 // Start values, the floating-point unit and the two streams, not yet open.
 void CoreStep(platform::Console& console) {
   Run.exit_code = 0;
   ResetSolverState();
   PendingIOError = 0;
   StartupControlWord = kDefaultControlWord;
+  uint32_t masks;
+  if (platform::FpuMaskOverride(&masks)) {
+    // Only the six fault masks can change; precision and rounding never do.
+    StartupControlWord = static_cast<uint16_t>((StartupControlWord & ~kConditionMaskBits) |
+                                               (masks & kConditionMaskBits));
+  }
   ResetFloatingPoint();
   PrepareInput(console);
   PrepareOutput(console, Run.output_encoding);
@@ -55,7 +49,8 @@ int32_t StartRun(platform::Console& console, const char* program_path, const Run
   Run.console = &console;
   Run.output_encoding = options.output_encoding;
   Run.diagnostic_encoding = options.diagnostic_encoding;
-  SetProgramName(program_path != nullptr ? program_path : "");
+  Run.program_name_size = platform::ProgramFileName(program_path != nullptr ? program_path : "",
+                                                    Run.program_name, kProgramNameCapacity);
   // Every raise goes straight to HandleUncaughtError, and EndRun comes back here.
   Run.exit_target = &exit_target;
   if (setjmp(exit_target) != 0) {
