@@ -65,7 +65,8 @@ SoftExtended Quieted(SoftExtended nan) {
 
 // The x87 rule for an operation with at least one NaN operand: a quiet NaN
 // beats a signaling one; between two of the same kind the larger significand
-// wins; the winner is returned quieted.
+// wins, and on equal significands the positive one; the winner is returned
+// quieted.
 SoftExtended PropagateNaN(SoftExtended a, SoftExtended b) {
   const bool a_nan = IsNaN(a);
   const bool b_nan = IsNaN(b);
@@ -74,7 +75,8 @@ SoftExtended PropagateNaN(SoftExtended a, SoftExtended b) {
   const bool a_quiet = (a.significand() & kQuietBit) != 0;
   const bool b_quiet = (b.significand() & kQuietBit) != 0;
   if (a_quiet != b_quiet) return a_quiet ? a : b;
-  return Quieted(a.significand() >= b.significand() ? a : b);
+  if (a.significand() != b.significand()) return Quieted(a.significand() > b.significand() ? a : b);
+  return Quieted(a.negative() ? b : a);
 }
 
 // m / 2^shift rounded to nearest, ties to even. Any shift is allowed: past
