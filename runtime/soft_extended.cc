@@ -64,17 +64,13 @@ SoftExtended Quieted(SoftExtended nan) {
 }
 
 // The x87 rule for an operation with at least one NaN operand: a quiet NaN
-// beats a signaling one; between two of the same kind the larger significand
-// wins, and on equal significands the positive one; the winner is returned
-// quieted.
+// beats a signaling one, between two of the same kind the larger
+// significand wins, and between equal significands the positive one; the
+// winner is returned quieted. Comparing significands alone covers the first
+// rule, as the quiet bit lies just below the integer bit.
 SoftExtended PropagateNaN(SoftExtended a, SoftExtended b) {
-  const bool a_nan = IsNaN(a);
-  const bool b_nan = IsNaN(b);
-  if (!b_nan) return Quieted(a);
-  if (!a_nan) return Quieted(b);
-  const bool a_quiet = (a.significand() & kQuietBit) != 0;
-  const bool b_quiet = (b.significand() & kQuietBit) != 0;
-  if (a_quiet != b_quiet) return a_quiet ? a : b;
+  if (!IsNaN(b)) return Quieted(a);
+  if (!IsNaN(a)) return Quieted(b);
   if (a.significand() != b.significand()) return Quieted(a.significand() > b.significand() ? a : b);
   return Quieted(a.negative() ? b : a);
 }

@@ -215,7 +215,7 @@ class Rng {
 // Significand patterns: dense random bits, and sparse or nearly-full
 // patterns whose sums and products end exactly on or next to a tie.
 uint64_t RandomPattern(Rng& rng) {
-  switch (rng.Below(6)) {
+  switch (rng.Below(7)) {
     case 0:
       return rng.Next();
     case 1: {  // a few bits set
@@ -240,6 +240,8 @@ uint64_t RandomPattern(Rng& rng) {
       const uint64_t low = rng.Coin() ? half : half - 1 + static_cast<uint64_t>(rng.Below(3));
       return (rng.Next() << k) | (low & ((uint64_t{1} << k) - 1));
     }
+    case 5:  // the top bit, zeros, then a few low bits: sticky bits past a tie
+      return kIntegerBit | (rng.Next() >> (58 + rng.Below(6)));
     default:  // all ones (the carry that crosses a binade)
       return ~uint64_t{0} >> rng.Below(3);
   }
@@ -332,8 +334,10 @@ Operands RandomOperands(Rng& rng, char op) {
   switch (rng.Below(5)) {
     case 0:
       return {a, RandomValue(rng)};
-    case 1:
-      return {a, FiniteWithExponent(sign, BiasedOf(a) + rng.Below(141) - 70, RandomPattern(rng))};
+    case 1: {  // close exponents, or b just below a's last place
+      const int distance = rng.Coin() ? rng.Below(141) - 70 : (rng.Coin() ? 1 : -1) * (62 + rng.Below(5));
+      return {a, FiniteWithExponent(sign, BiasedOf(a) + distance, RandomPattern(rng))};
+    }
     case 2: {  // a itself, a few units away, or with its low bits scrambled
       SoftExtended b = Nudge(a, rng.Below(7) - 3);
       if (rng.Coin()) b = Make(b.negative(), b.exponent(), b.significand() ^ (rng.Next() >> (1 + rng.Below(63))));
