@@ -93,8 +93,9 @@ uint128 ShiftRightRoundingToNearest(uint128 m, int shift) {
 
 // Rounds the exact value m * 2^(exponent - 127), whose m has bit 127 set,
 // to the format. Bits of m below the significand act as round and sticky
-// bits; callers that had to drop nonzero bits below m's bit 0 have ORed 1
-// into bit 0, which is enough since bit 0 is far below the round bit.
+// bits. Where a caller had to drop nonzero bits, m is an odd stand-in within
+// one unit of the exact value: no tie or rounding boundary lies between the
+// two (boundaries are even, and far apart), so both round alike.
 SoftExtended RoundAndPack(bool negative, int exponent, uint128 m) {
   constexpr int kDroppedBits = 128 - kSignificandBits;
   if (exponent >= kMinNormalExponent) {
@@ -131,7 +132,10 @@ SoftExtended NormalizeRoundAndPack(bool negative, int scale, uint128 m) {
 // Magnitudes are aligned with 63 bits of room below the larger one. When the
 // smaller one is shifted further than that, what falls off only matters as
 // a sticky bit: the sum then has at least 62 bits below its significand, and
-// a difference loses at most one of them to cancellation.
+// a difference loses at most one of them to cancellation. The sticky 1 goes
+// into bit 0 of the shifted magnitude; the larger one's low bits are zero,
+// so the sum or difference comes out odd and within one unit of the exact
+// result, as RoundAndPack needs.
 constexpr int kAddGuardBits = 63;
 
 uint128 ShiftRightSticky(uint128 m, int shift) {
