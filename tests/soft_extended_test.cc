@@ -538,8 +538,9 @@ class SoftExtendedArithmetic : public testing::TestWithParam<BinaryOp> {};
 TEST_P(SoftExtendedArithmetic, MatchesX87OnDrawnOperands) { RunBinary(GetParam(), kNormalCases); }
 
 TEST_P(SoftExtendedArithmetic, MatchesX87OnAllSpecialAndEdgeValuePairs) {
-  // Every pair of the fixed special values (both signs), so that each
-  // zero/infinity/NaN/limit combination is checked, not just sampled.
+  // Every pair among 200 draws of the special values: each kind (zeros,
+  // infinities, quiet and signaling NaNs, subnormal and normal limits) with
+  // both signs and several NaN payloads, so each combination is checked.
   std::vector<SoftExtended> values;
   Rng rng(7);
   for (int i = 0; i < 200; ++i) values.push_back(SpecialValue(rng));
