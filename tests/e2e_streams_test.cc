@@ -154,6 +154,41 @@ TEST(e2eStreams, FileAndPipeGetTheSameBytes) {
   EXPECT_EQ(to_file.exit_code, 0) << to_file.Status();
 }
 
+// Standard input is a file shared with the harness, so its offset at the end
+// shows how far the program read: in requests of at most 128 bytes, a new one
+// only when the last is used up, so never 128 bytes or more beyond the last
+// byte it needed.
+TEST(e2eStreams, ReadsStandardInputOnlyAsFarAsItNeeds) {
+  std::string unread_lines;
+  for (int i = 0; i < 100; ++i) unread_lines += "y\r\n1 5\r\n";
+  struct {
+    const char* name;
+    std::string input;
+    std::size_t needed;  // bytes up to and including the last one the dialogue takes
+    std::string expected;
+    int exit_code;
+  } cases[] = {
+      {"typical run, more lines after the last answer", kTypicalInput + unread_lines, kTypicalInput.size(), Typical(),
+       0},
+      {"malformed degree on a 1000-byte line", "abc" + std::string(997, ' ') + "\r\n" + unread_lines, 1002,
+       Start() + Report("EInOutError", kNotANumber), 1},
+      {"ctrl-z after the degree", "3\x1a" + unread_lines, 2,
+       Start() + Coefficients(3) + Echo("0.00ｘ^3 ＋ 0.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") + Cycle(Root("0.00000000")), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessOptions options;
+    options.input_kind = InputKind::kFile;
+    options.input = c.input;
+    ProcessResult result = RunProcess(options);
+    ASSERT_FALSE(result.timed_out);
+    EXPECT_TRUE(SameBytes(ToCp932(c.expected), result.out));
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.Status();
+    EXPECT_GE(result.input_offset, static_cast<long>(c.needed));
+    EXPECT_LT(result.input_offset, static_cast<long>(c.needed + 128));
+  }
+}
+
 // Each write(2) to a SOCK_SEQPACKET socket is one record, so the records are
 // the program's deliveries: 128 bytes each, the remainder last.
 ::testing::AssertionResult DeliveredInBlocks(const ProcessResult& result, std::size_t total) {

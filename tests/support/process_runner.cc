@@ -90,8 +90,21 @@ Process::~Process() {
   CloseFd(out_fd_);
   CloseFd(err_fd_);
   CloseFd(tty_fd_);
+  CloseFd(in_file_fd_);
   if (!out_file_.empty()) unlink(out_file_.c_str());
+  if (!in_file_.empty()) unlink(in_file_.c_str());
   if (!temp_dir_.empty()) rmdir(temp_dir_.c_str());
+}
+
+bool Process::MakeTempDir() {
+  if (!temp_dir_.empty()) return true;
+  char dir_template[] = "/tmp/polyroot-e2e-XXXXXX";
+  if (mkdtemp(dir_template) == nullptr) {
+    ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+    return false;
+  }
+  temp_dir_ = dir_template;
+  return true;
 }
 
 void Process::CloseFd(int& fd) {
@@ -167,6 +180,19 @@ void Process::Start(const ProcessOptions& o) {
       child_in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (child_in < 0) ADD_FAILURE() << "open /: " << std::strerror(errno);
       break;
+    case InputKind::kFile: {
+      if (!MakeTempDir()) return;
+      in_file_ = temp_dir_ + "/stdin";
+      int fd = open(in_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd < 0 || write(fd, o.input.data(), o.input.size()) != static_cast<ssize_t>(o.input.size())) {
+        ADD_FAILURE() << "writing " << in_file_ << ": " << std::strerror(errno);
+      }
+      if (fd >= 0) close(fd);
+      child_in = open(in_file_.c_str(), O_RDONLY | O_CLOEXEC);
+      if (child_in < 0) ADD_FAILURE() << "open " << in_file_ << ": " << std::strerror(errno);
+      in_file_fd_ = child_in;  // kept: the child's descriptor 0 shares its offset
+      break;
+    }
     case InputKind::kTerminal:
       child_in = tty_slave;
       pending_input_ = o.input;
@@ -192,12 +218,7 @@ void Process::Start(const ProcessOptions& o) {
       if (child_out < 0) ADD_FAILURE() << "open /dev/full: " << std::strerror(errno);
       break;
     case OutputKind::kFile: {
-      char dir_template[] = "/tmp/polyroot-e2e-XXXXXX";
-      if (mkdtemp(dir_template) == nullptr) {
-        ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-        return;
-      }
-      temp_dir_ = dir_template;
+      if (!MakeTempDir()) return;
       out_file_ = temp_dir_ + "/stdout";
       child_out = open(out_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       if (child_out < 0) ADD_FAILURE() << "open " << out_file_ << ": " << std::strerror(errno);
@@ -273,7 +294,7 @@ void Process::Start(const ProcessOptions& o) {
   close(err_pipe[1]);
   err_fd_ = err_pipe[0];
   SetNonBlocking(err_fd_);
-  if (child_in >= 0 && child_in != tty_slave) close(child_in);
+  if (child_in >= 0 && child_in != tty_slave && child_in != in_file_fd_) close(child_in);
   if (child_out >= 0 && child_out != tty_slave) close(child_out);
   if (tty_slave >= 0) close(tty_slave);
   if (tty_fd_ >= 0) SetNonBlocking(tty_fd_);
@@ -440,6 +461,7 @@ ProcessResult Process::Finish(Millis timeout) {
   result.records = records_;
   result.err = err_;
   if (options_.output_kind == OutputKind::kFile) result.out = ReadWholeFile(out_file_);
+  if (in_file_fd_ >= 0) result.input_offset = static_cast<long>(lseek(in_file_fd_, 0, SEEK_CUR));
   return result;
 }
 

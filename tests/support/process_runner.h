@@ -28,6 +28,7 @@ enum class InputKind {
   kPipe,       // a pipe the test writes into
   kClosed,     // descriptor 0 closed (<&-)
   kDirectory,  // a directory opened read-only: read(2) fails with EISDIR
+  kFile,       // a regular file holding `input`; the result tells how far it was read
   kTerminal,   // the slave of a pseudo-terminal (requires OutputKind::kTerminal)
 };
 
@@ -70,6 +71,7 @@ struct ProcessResult {
   bool exited = false;               // ended by exit(); exit_code is valid
   int exit_code = -1;
   int term_signal = 0;               // ended by this signal
+  long input_offset = -1;            // InputKind::kFile: the file offset at the end
   bool timed_out = false;            // killed by the harness at the deadline
 
   // "exit 0", "signal 2", "timed out": for failure messages.
@@ -115,6 +117,7 @@ class Process {
   // One round of poll/read/write; returns false when nothing can happen any more.
   bool PumpOnce(int timeout_ms);
   void CloseFd(int& fd);
+  bool MakeTempDir();
 
   ProcessOptions options_;
   pid_t pid_ = -1;
@@ -124,6 +127,7 @@ class Process {
   int out_fd_ = -1;   // read end of the output pipe or socket
   int err_fd_ = -1;   // read end of the error pipe
   int tty_fd_ = -1;   // pseudo-terminal master (input and output)
+  int in_file_fd_ = -1;  // InputKind::kFile: shares the child's file offset
   std::string pending_input_;
   bool close_input_when_written_ = false;
   std::string out_;
@@ -131,6 +135,7 @@ class Process {
   std::string err_;
   std::string temp_dir_;
   std::string out_file_;
+  std::string in_file_;
 };
 
 // Runs the child to its end with the given options.
