@@ -110,11 +110,17 @@ const TextCase kCases[] = {
     {"small value", 1e-300, 0, -5, " 1.0E-0300"},
     {"negative small value", -2.5e-10, 11, -1, "-2.50E-0010"},
     {"exponent form ignores decimals", 1.5e36, 12, 3, " 1.500E+0036"},
+    {"18 digits, no rounding", 1.0 / 3.0, 26, -1, " 3.33333333333333315E-0001"},
+    {"smallest normal double", 2.2250738585072014e-308, 26, -1, " 2.22507385850720138E-0308"},
+    {"smallest subnormal double", 4.9406564584124654e-324, 0, -1, " 4.9E-0324"},
+    {"smallest subnormal double, fixed", 4.9406564584124654e-324, 0, 2, "0.00"},
+    {"-2^120", -kTwo120, 0, 2, "-1.3E+0036"},
     // Infinities and NaN.
     {"+Inf", kInf, 0, 2, "+Inf"},
     {"-Inf", -kInf, 0, 2, "-Inf"},
     {"+Inf exponent form", kInf, 20, -1, "+Inf"},
     {"NaN", std::numeric_limits<double>::quiet_NaN(), 0, 2, "Nan"},
+    {"negative NaN", -std::numeric_limits<double>::quiet_NaN(), 0, -1, "Nan"},
     // The switch to the exponent form is at 2^120 exactly.
     {"below 2^120", kBelowTwo120, 0, 2, "1329227995784915725000000000000000000.00"},
 };
