@@ -132,6 +132,11 @@ const RunCase kRuns[] = {
     {"degree 10", "10\r\n1\r\n", true,
      testing::RunOpening() + testing::CoefficientHeading() + testing::CoefficientPrompt(10) +
          ReportBytes("ERangeError", "abcdef.exe", "範囲チェックエラー")},
+    // The index check fails before the statement's own test: the bad number
+    // is never reported.
+    {"degree 12, bad coefficient", "12\r\nabc\r\n", true,
+     testing::RunOpening() + testing::CoefficientHeading() + testing::CoefficientPrompt(12) +
+         ReportBytes("ERangeError", "abcdef.exe", "範囲チェックエラー")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, ReportedRun, ::testing::ValuesIn(kRuns));

@@ -77,6 +77,7 @@ const StoredCase kStoredCases[] = {
     {"1e-5120", kPlusZero},
     {"1e-400", kPlusZero},
     {"-1e-400", kMinusZero},
+    {"-1e-5120", kMinusZero},  // the sign applies to the zero of the limit too
     {"1e-4294967296", kPlusZero},
     {"0e4933", kPlusZero},  // zero times a large power: no overflow
     {"1e-5119", kPlusZero},
