@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(e2e, WindowsFaultTest, ::testing::ValuesIn(kFaultCases)
 
 // Sets or deletes "FPUMaskValue" under HKLM\SOFTWARE\polyroot in the Wine prefix.
 void SetMaskValue(const char* value) {
-  const std::string wine = WinePrefixVariable() + " " + kWineDebugVariable + " " + kWine;
+  const std::string wine = WinePrefixVariable() + " " + kWineDebugVariable + " " + Wine();
   std::string command = wine + " reg delete 'HKLM\\SOFTWARE\\polyroot' /f >/dev/null 2>&1";
   ASSERT_NE(std::system(command.c_str()), -1);
   if (value == nullptr) return;

@@ -81,8 +81,8 @@ Process::Process(const ProcessOptions& options) : options_(options) {
   // Windows build unless a test names another Windows program.
   if (WindowsBuild() != nullptr) {
     windows_program_ = options_.binary.empty() ? WindowsProgram("polyroot.exe") : options_.binary;
-    options_.binary = kWine;
-    options_.argv0 = kWine;
+    options_.binary = Wine();
+    options_.argv0 = Wine();
   }
   if (options_.binary.empty()) options_.binary = POLYROOT_BINARY;
   if (options_.argv0.empty()) options_.argv0 = options_.binary;

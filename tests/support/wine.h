@@ -5,17 +5,30 @@
 #ifndef POLYROOT_TESTS_SUPPORT_WINE_H_
 #define POLYROOT_TESTS_SUPPORT_WINE_H_
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace polyroot::e2e {
 
-// Wine itself (found by tests/wine/wine_tests.cmake).
-#ifndef POLYROOT_WINE
-#define POLYROOT_WINE "/usr/bin/wine"
-#endif
-inline constexpr char kWine[] = POLYROOT_WINE;
+// Wine itself: the first "wine" on PATH.
+inline const std::string& Wine() {
+  static const std::string path = [] {
+    const char* search = std::getenv("PATH");
+    std::string_view dirs = search != nullptr ? search : "/usr/bin";
+    while (!dirs.empty()) {
+      const size_t colon = dirs.find(':');
+      std::string candidate(dirs.substr(0, colon));
+      candidate += "/wine";
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+      dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+    }
+    return std::string("/usr/bin/wine");
+  }();
+  return path;
+}
 
 // The folder of the Windows build under test; null when the Linux build is tested.
 inline const char* WindowsBuild() {

@@ -10,7 +10,6 @@ set(POLYROOT_WINDOWS_BUILD "" CACHE PATH "Folder of a Windows build to test thro
 
 if(POLYROOT_WINDOWS_BUILD)
   find_program(POLYROOT_WINE wine REQUIRED)
-  target_compile_definitions(polyroot_tests PRIVATE POLYROOT_WINE="${POLYROOT_WINE}")
 
   add_test(NAME wine.prepare_prefix COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/prepare_prefix.sh)
   set_tests_properties(wine.prepare_prefix PROPERTIES
@@ -24,6 +23,9 @@ if(POLYROOT_WINDOWS_BUILD)
                        TEST_PREFIX "wine."
                        TEST_FILTER "${POLYROOT_WINE_SUITES}:-${linux_only}"
                        DISCOVERY_TIMEOUT 60
+                       # Listed when ctest runs: giving the folder later
+                       # needs no rebuild of the test binary.
+                       DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "POLYROOT_WINDOWS_BUILD=${POLYROOT_WINDOWS_BUILD}"
                                   FIXTURES_REQUIRED wine_prefix
                                   TIMEOUT 300)
