@@ -15,7 +15,8 @@
 # Checks first that the floor writes exactly polyroot's bytes (cmp), and
 # counts how many roots GSL and scipy give with the same eight decimals.
 # Then: user-space instructions per interval (valgrind --tool=callgrind,
-# summed over the 18 runs) and wall time (hyperfine, RUNS runs, default 10).
+# summed over the 18 runs) and wall time (hyperfine, RUNS runs, default 10;
+# TIMING=0 skips it).
 # Needs: valgrind, hyperfine, libgsl-dev, python3-scipy (Debian packages).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -57,7 +58,7 @@ for name in sorted(glob.glob(os.path.join(scripts, "poly*.in"))):
     for line in data.split(b"\r\n"):
         if b"\x82\x98\x81\x81" in line:
             ours.append("x=" + line.split(b"\x82\x98\x81\x81")[1].decode())
-        elif line.startswith(b"\x82\x86(\x82\x98)"):
+        elif b"\x82\x86(\x82\x98)" in line:
             ours.append("no sign change")
 gsl = [l.rstrip("\n") for name in sorted(glob.glob(os.path.join(out, "poly*.gsl"))) for l in open(name)]
 scipy = [l.rstrip("\n") for l in open(os.path.join(out, "all.scipy"))]
@@ -81,6 +82,7 @@ for tool in polyroot floor gsl; do
   printf '  %-10s %14d  %8.0f per interval\n' "$tool" "$total" "$(echo "$total / 100000" | bc -l)"
 done
 
+if [ "${TIMING:-1}" = 0 ]; then exit 0; fi
 loop() { echo "for f in $scripts/poly*.in; do cat \"\$f\" | $1; done > $out/timed.$2"; }
 echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')   load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 hyperfine -r "$runs" -w 1 --export-json "$out/hyperfine.json" \
@@ -94,8 +96,11 @@ echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$python" - "$out/hyperfine.json" <<'EOF'
 import json, statistics, sys
 results = json.load(open(sys.argv[1]))["results"]
-print("%-12s %18s %10s %16s" % ("command", "mean ± sd s", "median s", "intervals/s"))
+print("%-12s %17s %9s %7s %11s %13s %13s" % ("command", "mean ± sd s", "median s", "min s",
+      "user+sys s", "intervals/s", "(by median)"))
 for r in results:
     med = statistics.median(r["times"])
-    print("%-12s %9.3f ± %6.3f %10.3f %16.0f" % (r["command"], r["mean"], r["stddev"], med, 100000 / r["mean"]))
+    print("%-12s %8.3f ± %6.3f %9.3f %7.3f %11.3f %13.0f %13.0f" % (
+        r["command"], r["mean"], r["stddev"], med, r["min"], r["user"] + r["system"],
+        100000 / r["mean"], 100000 / med))
 EOF

@@ -13,7 +13,9 @@
 # hyperfine 1.15 cannot redirect standard input without a shell, so every
 # command runs under bench/floor/run_with_input, a static program that opens
 # the input file and executes the binary in place; its own cost (measured
-# alone, as "wrapper") is subtracted for the "net" figures.
+# alone, as "wrapper") is subtracted for the "net" figure. On a loaded
+# machine the mean follows the load; the median and the fastest run are the
+# steadier figures.
 #
 # Environment: RUNS (default 2000), WARMUP (default 200), OUT (default
 # /tmp/polyroot-whole-run).
@@ -68,21 +70,16 @@ echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 import json, statistics, sys
 results = json.load(open(sys.argv[1]))["results"]
 by = {r["command"]: r for r in results}
-def ms(x): return x * 1000
-w = by["wrapper"]
-w_mean, w_med = w["mean"], statistics.median(w["times"])
-print(f"{'command':<24} {'mean±sd ms':>16} {'median ms':>10} {'min ms':>8} {'net mean':>9} {'net median':>11}")
-floor = None
+med = {r["command"]: statistics.median(r["times"]) for r in results}
+w, f = by["wrapper"], by["floor"]
+print("%-18s %17s %10s %8s %10s %9s %9s" % ("command", "mean ± sd ms", "median ms", "min ms",
+      "x median", "x min", "x net min"))
 for r in results:
-    med = statistics.median(r["times"])
-    net_mean, net_med = r["mean"] - w_mean, med - w_med
-    if r["command"] == "floor": floor = (net_mean, net_med, r["mean"], med)
-    print(f"{r['command']:<24} {ms(r['mean']):8.3f}±{ms(r['stddev']):6.3f} {ms(med):10.3f} {ms(r['min']):8.3f}"
-          f" {ms(net_mean):9.3f} {ms(net_med):11.3f}")
-print("ratios to the floor (net = less the wrapper alone):")
-for r in results:
-    if r["command"] in ("wrapper", "floor"): continue
-    med = statistics.median(r["times"])
-    print(f"  {r['command']:<22} median {med / floor[3]:.3f}x, net median {(med - w_med) / floor[1]:.3f}x,"
-          f" net mean {(r['mean'] - w_mean) / floor[0]:.3f}x")
+    c = r["command"]
+    line = "%-18s %8.3f ± %6.3f %10.3f %8.3f" % (c, r["mean"] * 1e3, r["stddev"] * 1e3, med[c] * 1e3, r["min"] * 1e3)
+    if c != "wrapper":
+        line += " %9.3fx %8.3fx %8.3fx" % (med[c] / med["floor"], r["min"] / f["min"],
+                                           (r["min"] - w["min"]) / (f["min"] - w["min"]))
+    print(line)
+print("x: against the floor; net min: the fastest run less the fastest run of the wrapper alone")
 EOF
