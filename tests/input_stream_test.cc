@@ -400,7 +400,7 @@ class LineEndFilterTable : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(LineEndFilterTable, TranslatesAtEveryCapacity) {
   const FilterCase& c = FilterCases()[GetParam()];
-  for (const size_t capacity : {size_t{2}, size_t{3}, size_t{5}, size_t{128}}) {
+  for (const size_t capacity : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{128}}) {
     int raw_calls = 0;
     EXPECT_EQ(Filter(c.raw, capacity, &raw_calls), c.expected)
         << c.name << ", capacity " << capacity;
