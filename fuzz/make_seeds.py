@@ -57,6 +57,8 @@ number_reads("reals", b"1.5E+3 -. . e5 5. .5 1e 1e+ 1,5 --1 1e4294967296 -0 1e-5
 number_reads("overflow_in_read", b"1e4932 1e4933", [F, F])
 number_reads("token_cut", b"1" * 70 + b" " + b"2" * 40 + b"\r\n", [F, F, I, I, S], setting=2)
 number_reads("ctrl_z_in_line", b"12 \x1a 34\r\n", [I, R, I, S, R])
+# An empty stream (no data at all behind it): once a null pointer passed to memcpy.
+number_reads("empty_stream", b"", [R, S, I, F, R])
 number_reads("lone_cr_and_lf", b"7\r8\n9\r\r\n\n", [I, S, I, S, I, S, S, R, R], setting=0x80)
 
 # fuzz_real_text: the 80-bit pattern (64-bit significand, then sign and
