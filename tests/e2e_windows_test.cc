@@ -8,8 +8,8 @@
 // - the keyboard-type override of the fault masks, with "FPUMaskValue"
 //   written into the Wine registry by `wine reg`; Wine's keyboard is never an
 //   NEC one, so the test build injects the keyboard type.
+#include <cctype>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -91,13 +91,27 @@ TEST_P(WindowsFaultTest, ReportsTheFaultAfterThePrompt) {
   if (c.shows_location) {
     // The report's address is the message's absolute fault location less
     // the program's load address, which is 64 KiB aligned.
-    std::smatch m;
-    const std::string out = r.out;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(" ([0-9A-F]{8}) [^\n]*\n[^0-9]*([0-9A-F]{8})")));
-    const unsigned long offset = std::stoul(m[1], nullptr, 16);
-    const unsigned long location = std::stoul(m[2], nullptr, 16);
+    const std::string& out = r.out;
+    const auto is_hex8 = [&out](size_t at) {
+      if (at + 8 > out.size()) return false;
+      for (size_t k = at; k < at + 8; ++k) {
+        if (!std::isdigit(static_cast<unsigned char>(out[k])) && (out[k] < 'A' || out[k] > 'F')) return false;
+      }
+      return true;
+    };
+    // The report's " XXXXXXXX " on its first line; the message's first
+    // eight digits (the location) on the second.
+    size_t first = 0;
+    while (first + 10 <= out.size() && !(out[first] == ' ' && is_hex8(first + 1) && out[first + 9] == ' ')) ++first;
+    ASSERT_LT(first + 10, out.size()) << Readable(out);
+    const size_t line_end = out.find('\n', first);
+    ASSERT_NE(line_end, std::string::npos);
+    const size_t second = out.find_first_of("0123456789", line_end + 1);
+    ASSERT_TRUE(second != std::string::npos && is_hex8(second)) << Readable(out);
+    const unsigned long offset = std::stoul(out.substr(first + 1, 8), nullptr, 16);
+    const unsigned long location = std::stoul(out.substr(second, 8), nullptr, 16);
     EXPECT_GT(location, offset);
-    EXPECT_EQ((location - offset) % 0x10000, 0u) << m[1] << " " << m[2];
+    EXPECT_EQ((location - offset) % 0x10000, 0u) << out.substr(first + 1, 8) << " " << out.substr(second, 8);
   }
 }
 
