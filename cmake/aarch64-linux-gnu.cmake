@@ -1,0 +1,23 @@
+# Cross build for 64-bit ARM Linux with Debian's g++-aarch64-linux-gnu.
+# ctest runs the test binaries (and the tests run the program) under
+# qemu-user, so no ARM machine and no binfmt_misc registration is needed:
+#
+#   cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+#
+# There long double is the 128-bit format, so Extended is the software type.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(POLYROOT_CROSS_TRIPLE aarch64-linux-gnu)
+set(CMAKE_C_COMPILER ${POLYROOT_CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${POLYROOT_CROSS_TRIPLE}-g++)
+
+# Headers and libraries of the target only; programs (cmake, python) of the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${POLYROOT_CROSS_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# -L: where the emulator finds the target's dynamic loader and libraries.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/${POLYROOT_CROSS_TRIPLE})
