@@ -11,8 +11,10 @@ size_t LineEndFilter::Translate(uint8_t* out, size_t capacity) {
   while (position_ < count_ && n < capacity) {
     const uint8_t b = raw_[position_];
     if (b == kLF && !after_cr_) {
-      if (capacity - n < 2) break;  // the pair goes out whole, next time
+      // The CR goes out now; the LF, which then follows a CR, comes next.
       out[n++] = kCR;
+      after_cr_ = true;
+      continue;
     }
     out[n++] = b;
     after_cr_ = b == kCR;

@@ -1,0 +1,155 @@
+// The error report: its two lines as FormReport forms them, and the report
+// as a whole run writes it after the output that came before.
+#include "runtime/error_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "console/pending_io_error.h"
+#include "platform/memory_console.h"
+#include "runtime/error_classes.h"
+#include "runtime/error_maps.h"
+#include "runtime/error_object.h"
+#include "runtime/run_state.h"
+#include "runtime/start_run.h"
+#include "unit_support.h"
+
+// The start of the program's loaded image, placed by the linker.
+extern "C" const char __ehdr_start[];
+
+namespace polyroot {
+namespace {
+
+using testing::Cp932FromUtf8;
+using testing::HexOf;
+using testing::MaskReportAddress;
+using testing::ReportBytes;
+
+class FormReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetProgramName("abcdef.exe"); }
+  static void SetProgramName(std::string_view name) {
+    std::memcpy(polyroot::Run.program_name, name.data(), name.size());
+    polyroot::Run.program_name_size = name.size();
+  }
+  static std::string Form(const ErrorObject& e, uintptr_t offset) {
+    char out[kReportCapacity];
+    const size_t n = FormReport(e, reinterpret_cast<uintptr_t>(__ehdr_start) + offset, kCp932, out);
+    return std::string(out, n);
+  }
+  static ErrorObject WithMessage(const ErrorClass& c, std::string_view cp932) {
+    ErrorObject e{};
+    e.error_class = &c;
+    std::memcpy(e.message[kCp932].bytes, cp932.data(), cp932.size());
+    e.message[kCp932].size = cp932.size();
+    return e;
+  }
+};
+
+TEST_F(FormReportTest, BadNumberReportWithATenByteFileName) {
+  PendingIOError = kIoBadNumber;
+  const ErrorObject& e = MakeInOutError();
+  const std::string report = Form(e, 0x1A2B);
+  // WriteLine adds CR LF: 93 bytes in all.
+  EXPECT_EQ(report.size() + 2, 93u);
+  EXPECT_EQ(HexOf(report), HexOf(Cp932FromUtf8("EInOutErrorがモジュール abcdef.exe の 00001A2B "
+                                               "で発生しました。\n入力値が数値ではありません.")));
+  const size_t lf = report.find('\n');
+  ASSERT_NE(lf, std::string::npos);
+  EXPECT_NE(report[lf - 1], '\r') << "the first line ends with LF alone";
+  EXPECT_EQ(report.find('\r'), std::string::npos);
+}
+
+TEST_F(FormReportTest, AddressIsRelativeToTheImageAndHasEightDigits) {
+  const ErrorObject e = WithMessage(error_class::ERangeError, "x");
+  const struct {
+    uintptr_t offset;
+    const char* digits;
+  } cases[] = {{0, "00000000"}, {0xF, "0000000F"}, {0xABCDEF, "00ABCDEF"}, {0x7FFFFFFF, "7FFFFFFF"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Form(e, c.offset),
+              "ERangeError" + Cp932FromUtf8("がモジュール abcdef.exe の ") + c.digits +
+                  Cp932FromUtf8(" で発生しました。") + "\nx.");
+  }
+}
+
+TEST_F(FormReportTest, FullStopIsAppendedUnlessTheMessageEndsInOne) {
+  const struct {
+    std::string message;
+    std::string shown;
+  } cases[] = {
+      {"abc", "abc."},
+      {"abc.", "abc."},
+      {"abc..", "abc.."},
+      {"", ""},
+      // "。" ends in byte 0x42, not in a full stop: one is appended.
+      {Cp932FromUtf8("発生しました。"), Cp932FromUtf8("発生しました。") + "."},
+  };
+  for (const auto& c : cases) {
+    const ErrorObject e = WithMessage(error_class::EOverflow, c.message);
+    const std::string report = Form(e, 0x10);
+    const std::string second_line = report.substr(report.find('\n') + 1);
+    EXPECT_EQ(HexOf(second_line), HexOf(c.shown)) << HexOf(c.message);
+  }
+}
+
+TEST_F(FormReportTest, FileNameIsShownAsGiven) {
+  SetProgramName("polyroot");
+  const ErrorObject e = WithMessage(error_class::EInvalidOp, Cp932FromUtf8("不正な浮動小数点数演算命令"));
+  EXPECT_EQ(MaskReportAddress(Form(e, 0x99) + "\r\n"),
+            ReportBytes("EInvalidOp", "polyroot", "不正な浮動小数点数演算命令"));
+}
+
+// --- Whole runs that end in a report ---
+
+struct RunCase {
+  const char* name;
+  std::string input;
+  bool input_available;
+  std::string expected;  // with the address masked
+};
+
+class ReportedRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(ReportedRun, EndsWithTheReportAndExitCode1) {
+  const RunCase& c = GetParam();
+  platform::MemoryConsole::Options options;
+  options.input_available = c.input_available;
+  platform::MemoryConsole console(c.input, options);
+  EXPECT_EQ(StartRun(console, "/home/user/bin/abcdef.exe"), 1) << c.name;
+  EXPECT_EQ(HexOf(MaskReportAddress(console.output())), HexOf(c.expected)) << c.name;
+}
+
+const RunCase kRuns[] = {
+    {"degree abc", "abc\r\n", true,
+     testing::RunOpening() + ReportBytes("EInOutError", "abcdef.exe", "入力値が数値ではありません")},
+    {"no standard input", "", false,
+     testing::RunOpening() + ReportBytes("EInOutError", "abcdef.exe", "I/O エラー (104)")},
+    {"degree 10", "10\r\n1\r\n", true,
+     testing::RunOpening() + testing::CoefficientHeading() + testing::CoefficientPrompt(10) +
+         ReportBytes("ERangeError", "abcdef.exe", "範囲チェックエラー")},
+    // The index check fails before the statement's own test: the bad number
+    // is never reported.
+    {"degree 12, bad coefficient", "12\r\nabc\r\n", true,
+     testing::RunOpening() + testing::CoefficientHeading() + testing::CoefficientPrompt(12) +
+         ReportBytes("ERangeError", "abcdef.exe", "範囲チェックエラー")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, ReportedRun, ::testing::ValuesIn(kRuns));
+
+TEST(ReportedRun, BadDegreeReportIs93BytesAfterThePrompt) {
+  platform::MemoryConsole console("abc\r\n");
+  ASSERT_EQ(StartRun(console, "abcdef.exe"), 1);
+  const std::string opening = testing::RunOpening();
+  ASSERT_EQ(console.output().compare(0, opening.size(), opening), 0);
+  const std::string report = console.output().substr(opening.size());
+  EXPECT_EQ(report.size(), 93u);
+  EXPECT_EQ(report.substr(report.size() - 3), ".\r\n");
+}
+
+}  // namespace
+}  // namespace polyroot
