@@ -4,6 +4,13 @@
 #
 #   cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 #
+# At run time the programs use Debian's arm64 libraries installed side by
+# side (dpkg --add-architecture arm64; libc6:arm64 libstdc++6:arm64): they
+# bring the loader at /lib/ld-linux-aarch64.so.1 and the iconv modules that
+# the tests use for code page 932. Not `qemu-aarch64 -L /usr/aarch64-linux-gnu`:
+# once libc6:arm64 is installed, the cross sysroot's loader would find that
+# other build of libc in /lib/aarch64-linux-gnu, and the mix hangs in fork.
+#
 # There long double is the 128-bit format, so Extended is the software type.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
@@ -19,5 +26,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# -L: where the emulator finds the target's dynamic loader and libraries.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/${POLYROOT_CROSS_TRIPLE})
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)

@@ -12,8 +12,8 @@
 
 namespace polyroot::test_support {
 
-// The emulator's words followed by the program's path; `arguments` follow.
-inline std::vector<std::string> ProgramCommand(const std::vector<std::string>& arguments = {}) {
+// The emulator's absolute path and arguments; none when the tests run natively.
+inline std::vector<std::string> EmulatorWords() {
   std::vector<std::string> words;
 #ifdef POLYROOT_EMULATOR
   const std::string_view emulator = POLYROOT_EMULATOR;
@@ -23,6 +23,12 @@ inline std::vector<std::string> ProgramCommand(const std::vector<std::string>& a
     start = end + 1;
   }
 #endif
+  return words;
+}
+
+// The emulator's words followed by the program's path; `arguments` follow.
+inline std::vector<std::string> ProgramCommand(const std::vector<std::string>& arguments = {}) {
+  std::vector<std::string> words = EmulatorWords();
   words.emplace_back(POLYROOT_BINARY);
   words.insert(words.end(), arguments.begin(), arguments.end());
   return words;
