@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${1:-build-compare}
 repetitions=${2:-10}
-filter='WholeRunHundredTries|PolySignDegree9|ParseReal|RealText|BM_'
+filter='WholeRunHundredTries|PolySignDegree9|ParseReal|RealText'
 
 for kind in x87 soft; do
   soft=OFF
