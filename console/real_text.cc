@@ -72,8 +72,10 @@ size_t Append(char* out, size_t n, const uint8_t digits[], int from, int count) 
 }
 
 size_t ExponentForm(bool negative, Decimal d, int32_t width, char* out) {
-  int32_t p = (width > kMaxWidthForDigits ? kMaxWidthForDigits : width) - kExponentFieldOverhead;
-  if (p < kMinSignificant) p = kMinSignificant;
+  // Widths are clamped before the subtraction, which could overflow near INT32_MIN.
+  constexpr int32_t kNarrowest = kMinSignificant + kExponentFieldOverhead;
+  int32_t p = (width < kNarrowest ? kNarrowest : (width > kMaxWidthForDigits ? kMaxWidthForDigits : width)) -
+              kExponentFieldOverhead;
   if (p > kMaxSignificant) p = kMaxSignificant;
   uint8_t digits[kMaxPositions];
   MakeDigitString(d.m, digits);

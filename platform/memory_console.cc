@@ -15,7 +15,7 @@ IoResult MemoryConsole::RawRead(uint8_t* buffer, size_t capacity) {
   if (left == 0 && options_.read_error != 0) return IoResult{0, options_.read_error};
   size_t n = left < capacity ? left : capacity;
   if (n > options_.read_chunk) n = options_.read_chunk;
-  std::memcpy(buffer, input_.data() + position_, n);
+  if (n != 0) std::memcpy(buffer, input_.data() + position_, n);  // empty input may have no data
   position_ += n;
   return IoResult{n, 0};
 }

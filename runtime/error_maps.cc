@@ -115,6 +115,32 @@ ErrorObject& MakeErrorForFault(uint32_t fault_code) {
   return MakeErrorForReason(r);
 }
 
+ErrorObject& MakeErrorForFault(const FaultRecord& f) {
+  if (ReasonForFault(f.code) != reason::kAccessViolation) return MakeErrorForFault(f.code);
+  ErrorObject& e = NewErrorObject(EAccessViolation);
+  const bool in_module = f.module_name != nullptr;
+  const Text& tmpl =
+      LoadMessage(in_module ? message_id::kModuleAccessViolation : message_id::kAccessViolation);
+  const Text& kind = LoadMessage(f.read_access ? message_id::kReadAccess : message_id::kWriteAccess);
+  for (int enc = 0; enc < kEncodingCount; ++enc) {
+    const Bytes t = TextIn(tmpl, static_cast<Encoding>(enc));
+    const Bytes k = TextIn(kind, static_cast<Encoding>(enc));
+    const FormatArg location = FormatArg::Number(static_cast<int64_t>(f.location));
+    const FormatArg accessed = FormatArg::Number(static_cast<int64_t>(f.accessed));
+    const FormatArg access_kind = FormatArg::Bytes(k.data, k.size);
+    ErrorMessage& m = e.message[enc];
+    if (in_module) {
+      const FormatArg args[] = {location, FormatArg::Bytes(f.module_name, f.module_name_size),
+                                access_kind, accessed};
+      m.size = FormatMessage(t.data, t.size, args, 4, m.bytes, kMessageCapacity);
+    } else {
+      const FormatArg args[] = {location, access_kind, accessed};
+      m.size = FormatMessage(t.data, t.size, args, 3, m.bytes, kMessageCapacity);
+    }
+  }
+  return e;
+}
+
 void MakeReadyErrors() {
   ready_out_of_memory = ErrorObject{};
   ready_out_of_memory.error_class = &EOutOfMemory;

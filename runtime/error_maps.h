@@ -67,6 +67,25 @@ ErrorObject& MakeErrorForReason(int32_t reason);
 // The object for a fault that reached HandleUncaughtError.
 ErrorObject& MakeErrorForFault(uint32_t fault_code);
 
+// What the system records of a fault. For an access violation: whether the
+// access was a read, the address accessed and the file name of the module
+// that holds the fault location (none when it lies in no module).
+struct FaultRecord {
+  uint32_t code;
+  uintptr_t location;
+  bool read_access;
+  uintptr_t accessed;
+  const char* module_name;
+  size_t module_name_size;
+};
+
+// As above; an access violation gets its message filled in from the record:
+//   in a module:  "モジュール '<module>' のアドレス <location> でアドレス <accessed>
+//                  に対する<読み込み|書き込み>違反がおきました。"
+//   in none:      "アドレス <location> でアドレス <accessed> に対する<...>違反がおきました。"
+// with the addresses absolute, as eight hexadecimal digits.
+ErrorObject& MakeErrorForFault(const FaultRecord& fault);
+
 // The two objects made at start-up, ready to raise without asking for memory.
 void MakeReadyErrors();
 ErrorObject& OutOfMemoryError();

@@ -34,6 +34,10 @@ void RaiseFault(uint32_t fault_code, uintptr_t address) {
   HandleUncaughtError(MakeErrorForFault(fault_code), address);
 }
 
+void RaiseFault(const FaultRecord& fault) {
+  HandleUncaughtError(MakeErrorForFault(fault), fault.location);
+}
+
 void HandleUncaughtError(const ErrorObject& error, uintptr_t address) {
   // No last-chance filter is consulted here: a debugger on this platform
   // stops at the fault itself if it wants to.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "runtime/error_maps.h"
 #include "runtime/error_object.h"
 
 namespace polyroot {
@@ -14,6 +15,9 @@ namespace polyroot {
 
 // A fault delivered at `address`: its object is made from the fault code.
 [[noreturn]] void RaiseFault(uint32_t fault_code, uintptr_t address);
+
+// A fault with the system's record of it (an access violation's details).
+[[noreturn]] void RaiseFault(const FaultRecord& fault);
 
 // Reports a raised object and ends the run with exit code 1.
 [[noreturn]] void HandleUncaughtError(const ErrorObject& error, uintptr_t address);

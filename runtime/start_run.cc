@@ -24,7 +24,7 @@ void CoreStep(platform::Console& console) {
   ResetSolverState();
   PendingIOError = 0;
   StartupControlWord = kDefaultControlWord;
-  uint32_t masks;
+  uint32_t masks = StartupControlWord;
   if (platform::FpuMaskOverride(&masks)) {
     // Only the six fault masks can change; precision and rounding never do.
     StartupControlWord = static_cast<uint16_t>((StartupControlWord & ~kConditionMaskBits) |

@@ -1,12 +1,22 @@
 #include "solver/poly_sign.h"
 
+#include <cmath>
+
 #include "runtime/check_io.h"
 #include "runtime/fp_checks.h"
 #include "solver/solver_state.h"
 
 namespace polyroot {
+namespace {
 
-int32_t PolySign(double x) {
+int32_t SignOf(double acc) {
+  if (acc == 0.0) return 0;
+  return acc > 0.0 ? 1 : -1;
+}
+
+// Horner's rule with every check at its step: the index check, an invalid
+// product or sum, an overflow at the store.
+[[gnu::noinline]] int32_t CheckedPolySign(double x) {
   double acc = 0.0;
   const Extended ex = ExtendedFromDouble(x);
   for (int32_t i = Solver.Degree; i >= 0; --i) {
@@ -15,8 +25,27 @@ int32_t PolySign(double x) {
     const Extended sum = CheckedResult(product + ExtendedFromDouble(Solver.Coefficients[i]));
     acc = StoreDouble(sum);
   }
-  if (acc == 0.0) return 0;
-  return acc > 0.0 ? 1 : -1;
+  return SignOf(acc);
+}
+
+}  // namespace
+
+// The same steps without the checks first. None of them can fire when the
+// last stored acc is finite: a NaN product or sum, or an infinity from an
+// overflowing store, leaves every later product, sum and store infinite or
+// NaN (Inf * 0 and Inf - Inf are NaN, and NaN stays NaN). So a finite result
+// is the checked one, and anything else runs again with the checks, which
+// then fire (or not) exactly where they would have.
+int32_t PolySign(double x) {
+  const int32_t degree = Solver.Degree;
+  if (degree >= kCoefficientCount) return CheckedPolySign(x);
+  double acc = 0.0;
+  const Extended ex = ExtendedFromDouble(x);
+  for (int32_t i = degree; i >= 0; --i) {
+    acc = RoundToDouble(ExtendedFromDouble(acc) * ex + ExtendedFromDouble(Solver.Coefficients[i]));
+  }
+  if (!std::isfinite(acc)) return CheckedPolySign(x);
+  return SignOf(acc);
 }
 
 }  // namespace polyroot

@@ -60,11 +60,11 @@ std::vector<StreamCase> StreamCases() {
        Report("EInOutError", IoError(103)), 1},
       // /dev/full: the first delivery fails with ENOSPC (28).
       {"stdout_dev_full", InputKind::kPipe, OutputKind::kDevFull, kTypicalInput, no_output,
-       Report("EInOutError", IoError(28)), 1},
+       Report("EInOutError", IoError(DiskFullCode())), 1},
       // A pipe whose reader has gone before anything is written: EPIPE (32)
       // at the first 128-byte block, never a signal.
       {"stdout_pipe_without_reader", InputKind::kPipe, OutputKind::kPipe, kTypicalInput, no_output,
-       Report("EInOutError", IoError(32)), 1, 0},
+       Report("EInOutError", IoError(BrokenPipeCode())), 1, 0},
       // Output to a file: the dialogue up to the failure, then the report,
       // and nothing on standard error.
       {"stdin_closed_report_in_file", InputKind::kClosed, OutputKind::kFile, "",
@@ -113,7 +113,7 @@ TEST(e2eStreams, ReaderExitsDuringLongRun) {
   EXPECT_TRUE(result.exited) << result.Status() << " (SIGPIPE must not end it)";
   EXPECT_EQ(result.exit_code, 1) << result.Status();
   EXPECT_TRUE(SameBytes(ToCp932(LongOutput(repeats)).substr(0, read_before_exit), result.out));
-  EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", IoError(32))), result.err)) << "exactly one report";
+  EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", IoError(BrokenPipeCode()))), result.err)) << "exactly one report";
 }
 
 TEST(e2eStreams, FailedFinalDeliveryAtNormalEndIsExitOne) {
@@ -135,7 +135,7 @@ TEST(e2eStreams, FailedFinalDeliveryAtNormalEndIsExitOne) {
   EXPECT_TRUE(result.exited) << result.Status();
   EXPECT_EQ(result.exit_code, 1) << result.Status() << ": output was lost, so the run did not succeed";
   EXPECT_TRUE(SameBytes(ToCp932(Typical()).substr(0, 128), result.out));
-  EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", IoError(32))), result.err));
+  EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", IoError(BrokenPipeCode()))), result.err));
 }
 
 // ---------------------------------------------------------------------------

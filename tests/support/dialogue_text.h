@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/wine.h"
+
 namespace polyroot::e2e::text {
 
 inline constexpr std::string_view kCrLf = "\r\n";
@@ -44,9 +46,13 @@ inline std::string Cycle(std::string_view result) {
   return IntervalPrompt() + std::string(result) + RepeatQuestion();
 }
 
+// The program's file name in a report: the Windows build, run through Wine
+// (tests/wine/wine_tests.cmake), has its extension.
+inline std::string_view ProgramFileName() { return WindowsBuild() != nullptr ? "polyroot.exe" : "polyroot"; }
+
 // The two-line error report; the eight '#' stand for the address digits.
 inline std::string Report(std::string_view error_class, std::string_view message,
-                          std::string_view file_name = "polyroot") {
+                          std::string_view file_name = ProgramFileName()) {
   return std::string(error_class) + "がモジュール " + std::string(file_name) + " の ######## で発生しました。\n" +
          std::string(message) + ".\r\n";
 }
@@ -56,6 +62,12 @@ inline constexpr std::string_view kRangeCheck = "範囲チェックエラー";
 inline constexpr std::string_view kFloatOverflow = "浮動小数点数のオーバーフロー";
 inline constexpr std::string_view kInvalidOp = "不正な浮動小数点数演算命令";
 inline std::string IoError(int code) { return "I/O エラー (" + std::to_string(code) + ")"; }
+
+// The system's numbers for a full disk and for a pipe whose reader has gone:
+// errno on Linux (ENOSPC, EPIPE); through Wine, its Win32 codes
+// (ERROR_DISK_FULL, ERROR_PIPE_NOT_CONNECTED).
+inline int DiskFullCode() { return WindowsBuild() == nullptr ? 28 : 112; }
+inline int BrokenPipeCode() { return WindowsBuild() == nullptr ? 32 : 233; }
 
 // The cubic x^3 - 6x^2 + 11x - 6 (roots 1, 2 and 3), typed with CR LF.
 inline constexpr std::string_view kCubicInput = "3\r\n1\r\n-6\r\n11\r\n-6\r\n";

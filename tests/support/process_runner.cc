@@ -1,5 +1,7 @@
 #include "support/process_runner.h"
 
+#include "support/wine.h"
+
 #include <fcntl.h>
 #include <iconv.h>
 #include <poll.h>
@@ -77,6 +79,13 @@ std::string ProcessResult::Status() const {
 
 Process::Process(const ProcessOptions& options) : options_(options) {
   IgnoreSigpipeOnce();
+  // Through Wine (tests/wine/wine_tests.cmake): `wine <program>`, the
+  // Windows build unless a test names another Windows program.
+  if (WindowsBuild() != nullptr) {
+    windows_program_ = options_.binary.empty() ? WindowsProgram("polyroot.exe") : options_.binary;
+    options_.binary = Wine();
+    options_.argv0 = Wine();
+  }
   if (options_.binary.empty()) options_.binary = POLYROOT_BINARY;
   if (options_.argv0.empty()) options_.argv0 = options_.binary;
   Start(options_);
@@ -254,16 +263,24 @@ void Process::Start(const ProcessOptions& o) {
     exec_path = words[0];
     words.insert(words.end(), {"-0", options_.argv0, options_.binary});
   }
+  if (!windows_program_.empty()) words.push_back(windows_program_);
   const std::vector<char*> argv = test_support::Argv(words);
   std::vector<std::string> env_strings;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view entry(*e);
+    if (!windows_program_.empty() && (entry.starts_with("WINEPREFIX=") || entry.starts_with("WINEDEBUG="))) {
+      continue;  // Wine's own, set below
+    }
     if (o.c_locale && (entry.starts_with("LC_") || entry.starts_with("LANG=") || entry.starts_with("LANGUAGE="))) {
       continue;
     }
     env_strings.emplace_back(entry);
   }
   if (o.c_locale) env_strings.emplace_back("LC_ALL=C");
+  if (!windows_program_.empty()) {
+    env_strings.emplace_back(WinePrefixVariable());
+    env_strings.emplace_back(kWineDebugVariable);
+  }
   std::vector<char*> envp;
   for (auto& entry : env_strings) envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -133,6 +133,7 @@ class Process {
   std::string out_;
   std::vector<std::string> records_;
   std::string err_;
+  std::string windows_program_;  // run through Wine: the program given to it
   std::string temp_dir_;
   std::string out_file_;
   std::string in_file_;

@@ -1,0 +1,180 @@
+// End-to-end cases that only a Windows build has, run through Wine against
+// the Windows build (tests/wine/wine_tests.cmake sets the environment; without
+// it they are skipped):
+// - processor faults that nothing handles reach the error report through
+//   structured exception handling; they are injected by the test build
+//   polyroot_testhooks.exe (tests/win32/test_hooks_win32.h), never by
+//   polyroot.exe;
+// - the keyboard-type override of the fault masks, with "FPUMaskValue"
+//   written into the Wine registry by `wine reg`; Wine's keyboard is never an
+//   NEC one, so the test build injects the keyboard type.
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/dialogue_text.h"
+#include "support/process_runner.h"
+#include "support/wine.h"
+
+namespace polyroot::e2e {
+namespace {
+
+using namespace text;  // NOLINT: the dialogue texts read best unqualified here.
+
+// Runs a Windows program through Wine with the given test-build variables.
+ProcessResult RunWindows(const std::string& exe, const std::string& input, const char* fault,
+                         const char* keyboard) {
+  fault != nullptr ? setenv("POLYROOT_TEST_FAULT", fault, 1) : unsetenv("POLYROOT_TEST_FAULT");
+  keyboard != nullptr ? setenv("POLYROOT_TEST_KEYBOARD", keyboard, 1)
+                      : unsetenv("POLYROOT_TEST_KEYBOARD");
+  ProcessOptions options;
+  options.binary = exe;
+  options.input = input;
+  ProcessResult r = RunProcess(options);
+  unsetenv("POLYROOT_TEST_FAULT");
+  unsetenv("POLYROOT_TEST_KEYBOARD");
+  return r;
+}
+
+class WindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (WindowsBuild() == nullptr) GTEST_SKIP() << "no Windows build given (tests/wine/wine_tests.cmake)";
+    exe_ = WindowsProgram("polyroot.exe");
+    hooks_ = WindowsProgram("polyroot_testhooks.exe");
+  }
+  std::string exe_;
+  std::string hooks_;
+};
+
+constexpr char kHooksName[] = "polyroot_testhooks.exe";
+
+struct FaultCase {
+  const char* fault;  // POLYROOT_TEST_FAULT
+  const char* error_class;
+  const char* message;  // UTF-8; '#' masks an absolute address digit
+  bool shows_location;  // the message holds the fault location in the program's code
+};
+
+std::ostream& operator<<(std::ostream& os, const FaultCase& c) { return os << c.fault; }
+
+const FaultCase kFaultCases[] = {
+    {"read", "EAccessViolation",
+     "モジュール 'polyroot_testhooks.exe' のアドレス ######## でアドレス 00000010 に対する読み込み違反がおきました。",
+     true},
+    {"write", "EAccessViolation",
+     "モジュール 'polyroot_testhooks.exe' のアドレス ######## でアドレス 00000020 に対する書き込み違反がおきました。",
+     true},
+    {"nomodule", "EAccessViolation",
+     "アドレス ######## でアドレス 00000010 に対する読み込み違反がおきました。", false},
+    {"stack", "EStackOverflow", "スタック オーバーフロー", false},
+    {"illegal", "EExternalException", "外部例外 C000001D", false},
+    {"intdiv", "EDivByZero", "ゼロによる除算", false},
+    {"priv", "EPrivilege", "特権命令違反", false},
+    {"raise", "EExternalException", "外部例外 E0001234", false},
+};
+
+class WindowsFaultTest : public WindowsTest, public ::testing::WithParamInterface<FaultCase> {};
+
+// The fault comes at the first read, right after the degree prompt: the
+// report follows the prompt, exit code 1, nothing on standard error.
+TEST_P(WindowsFaultTest, ReportsTheFaultAfterThePrompt) {
+  const FaultCase& c = GetParam();
+  const ProcessResult r = RunWindows(hooks_, "3\r\n1\r\n", c.fault, nullptr);
+  ASSERT_FALSE(r.timed_out) << Readable(r.out);
+  EXPECT_TRUE(SameBytes(ToCp932(Start() + Report(c.error_class, c.message, kHooksName)), r.out));
+  EXPECT_EQ(r.exit_code, 1) << r.Status();
+  EXPECT_EQ(r.err, "") << Readable(r.err);
+  if (c.shows_location) {
+    // The report's address is the message's absolute fault location less
+    // the program's load address, which is 64 KiB aligned.
+    std::smatch m;
+    const std::string out = r.out;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(" ([0-9A-F]{8}) [^\n]*\n[^0-9]*([0-9A-F]{8})")));
+    const unsigned long offset = std::stoul(m[1], nullptr, 16);
+    const unsigned long location = std::stoul(m[2], nullptr, 16);
+    EXPECT_GT(location, offset);
+    EXPECT_EQ((location - offset) % 0x10000, 0u) << m[1] << " " << m[2];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(e2e, WindowsFaultTest, ::testing::ValuesIn(kFaultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& p) {
+                           return std::string(p.param.fault);
+                         });
+
+// Sets or deletes "FPUMaskValue" under HKLM\SOFTWARE\polyroot in the Wine prefix.
+void SetMaskValue(const char* value) {
+  const std::string wine = WinePrefixVariable() + " " + kWineDebugVariable + " " + Wine();
+  std::string command = wine + " reg delete 'HKLM\\SOFTWARE\\polyroot' /f >/dev/null 2>&1";
+  ASSERT_NE(std::system(command.c_str()), -1);
+  if (value == nullptr) return;
+  command = wine + " reg add 'HKLM\\SOFTWARE\\polyroot' /v FPUMaskValue /t REG_DWORD /d " + value +
+            " /f >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+struct OverrideCase {
+  const char* name;
+  bool test_build;        // polyroot_testhooks.exe with the keyboard below; else polyroot.exe
+  const char* keyboard;   // POLYROOT_TEST_KEYBOARD
+  const char* value;      // FPUMaskValue, or none
+  std::string input;
+  std::string expected;   // UTF-8
+  int exit_code;
+};
+
+// a0 = 1e400 is past the double range: stored as +Inf when overflow is
+// masked (x + Inf has no sign change anywhere), else EOverflow at the store.
+const std::string kInfConstant = "1\r\n1\r\n1e400\r\n0 1\r\nn\r\n";
+std::string InfConstantGoesOn() {
+  return Start() + Coefficients(1) + Echo("1.00ｘ ＋ +Inf") + Cycle(NoSignChange());
+}
+std::string InfConstantOverflows(std::string_view name) {
+  return Start() + CoefficientsUpTo(1, 0) + Report("EOverflow", kFloatOverflow, name);
+}
+// a1 = 1e400 with only overflow masked: Inf * 0 at the first Horner step is
+// an invalid operation, which still faults.
+const std::string kInfLeading = "1\r\n1e400\r\n1\r\n0 1\r\nn\r\n";
+
+const char kNec1[] = "7,0x0D00";
+const char kNec2[] = "7,0x0401";
+
+std::vector<OverrideCase> OverrideCases() {
+  return {
+      {"nec_0x3F_masks_all", true, kNec1, "0x3F", kInfConstant, InfConstantGoesOn(), 0},
+      {"nec_other_subtype_0xFFFF_changes_only_masks", true, kNec2, "0xFFFF", kInfConstant,
+       InfConstantGoesOn(), 0},
+      {"nec_0x08_masks_overflow_only", true, kNec1, "0x08", kInfLeading,
+       Start() + Coefficients(1) + Echo("+Infｘ ＋ 1.00") + IntervalPrompt() +
+           Report("EInvalidOp", kInvalidOp, kHooksName),
+       1},
+      {"nec_without_value", true, kNec1, nullptr, kInfConstant, InfConstantOverflows(kHooksName), 1},
+      {"japanese_non_nec_keyboard", true, "7,0x0200", "0x3F", kInfConstant,
+       InfConstantOverflows(kHooksName), 1},
+      {"other_keyboard_type", true, "4,0x0D00", "0x3F", kInfConstant,
+       InfConstantOverflows(kHooksName), 1},
+      // The program itself asks Wine's keyboard, which is not an NEC one.
+      {"program_on_wine_keyboard", false, nullptr, "0x3F", kInfConstant,
+       InfConstantOverflows("polyroot.exe"), 1},
+  };
+}
+
+// One test, the cases in order: they share the Wine registry.
+TEST_F(WindowsTest, KeyboardTypeOverrideOfTheFaultMasks) {
+  for (const OverrideCase& c : OverrideCases()) {
+    SCOPED_TRACE(c.name);
+    SetMaskValue(c.value);
+    const ProcessResult r = RunWindows(c.test_build ? hooks_ : exe_, c.input, nullptr, c.keyboard);
+    ASSERT_FALSE(r.timed_out) << Readable(r.out);
+    EXPECT_TRUE(SameBytes(ToCp932(c.expected), r.out));
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.Status();
+  }
+  SetMaskValue(nullptr);
+}
+
+}  // namespace
+}  // namespace polyroot::e2e

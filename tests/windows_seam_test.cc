@@ -1,0 +1,123 @@
+// The parts of the Windows platform seam that are pure logic, run on every
+// platform: the file name of a code page 932 path and the keyboard-type
+// override of the fault masks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/cp932_path.h"
+#include "platform/mask_override.h"
+
+namespace polyroot::platform {
+namespace {
+
+struct PathCase {
+  const char* path;
+  bool colon_too;
+  const char* name;
+};
+
+// "\x95\x5C" is "表", "\x83\x5C" is "ソ": both end in the byte 0x5C.
+const PathCase kPathCases[] = {
+    {"C:\\tools\\polyroot.exe", false, "polyroot.exe"},
+    {"polyroot.exe", false, "polyroot.exe"},
+    {"C:\\", false, ""},
+    {"", false, ""},
+    {"\\\\server\\share\\p.exe", false, "p.exe"},
+    {"C:\\\x95\x5C\\polyroot.exe", false, "polyroot.exe"},
+    {"C:\\dir\\\x95\x5C.exe", false, "\x95\x5C.exe"},
+    {"C:\\dir\\\x83\x5C\x83\x5C.exe", false, "\x83\x5C\x83\x5C.exe"},
+    // A lead byte at the very end stands alone; a half-width kana (0xA0-0xDF)
+    // is a single byte and leaves the next backslash alone.
+    {"C:\\dir\\\xB1\\a.exe", false, "a.exe"},
+    {"C:\\dir\\a\x95", false, "a\x95"},
+    // The colon counts only for module names.
+    {"C:polyroot.exe", false, "C:polyroot.exe"},
+    {"C:polyroot.exe", true, "polyroot.exe"},
+    {"C:\\x\\mod.dll", true, "mod.dll"},
+    {"C:\\\x95\x5C:x.dll", true, "x.dll"},
+};
+
+TEST(Cp932FileNameTest, NameStartsAfterTheLastSingleByteSeparator) {
+  for (const PathCase& c : kPathCases) {
+    const size_t size = std::strlen(c.path);
+    const size_t start = Cp932FileNameStart(c.path, size, c.colon_too);
+    EXPECT_EQ(std::string(c.path + start, size - start), c.name)
+        << "path " << c.path << " colon " << c.colon_too;
+  }
+}
+
+TEST(Cp932FileNameTest, LeadBytesAreThoseOfCodePage932) {
+  for (int b = 0; b < 256; ++b) {
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    EXPECT_EQ(IsCp932LeadByte(static_cast<unsigned char>(b)), lead) << b;
+  }
+}
+
+// An injected registry: what the reader answers and how often it is asked.
+struct Registry {
+  bool present;
+  uint32_t value;
+  int size;  // bytes of the value written over the offered 4
+  int reads;
+};
+
+bool ReadRegistry(uint32_t* value, void* context) {
+  auto* r = static_cast<Registry*>(context);
+  ++r->reads;
+  if (!r->present) return false;
+  std::memcpy(value, &r->value, static_cast<size_t>(r->size));
+  return true;
+}
+
+struct OverrideCase {
+  int type;
+  int subtype;
+  bool present;
+  uint32_t stored;
+  int size;
+  bool expect_override;
+  uint32_t expect_value;  // what *value holds afterwards
+};
+
+constexpr uint32_t kWord = 0x1332;
+
+const OverrideCase kOverrideCases[] = {
+    // NEC keyboards: type 7, subtype bits 8-15 equal to 13 or 4; the low
+    // byte of the subtype does not matter.
+    {7, 0x0D00, true, 0x3F, 4, true, 0x3F},
+    {7, 0x0D05, true, 0x3F, 4, true, 0x3F},
+    {7, 0x0400, true, 0xFFFF, 4, true, 0xFFFF},
+    {7, 0x04FF, true, 0x00, 4, true, 0x00},
+    // Bits above 15 of the subtype are not part of the test.
+    {7, 0x10D00, true, 0x3F, 4, true, 0x3F},
+    // A key or value that is missing changes nothing.
+    {7, 0x0D00, false, 0, 4, false, kWord},
+    // A value shorter than 4 bytes replaces only its own bytes of the word.
+    {7, 0x0D00, true, 0x3F, 1, true, 0x133F},
+    // Any other keyboard: the registry is never read.
+    {7, 0x0200, true, 0x3F, 4, false, kWord},
+    {7, 0x0000, true, 0x3F, 4, false, kWord},
+    {7, 0x0E00, true, 0x3F, 4, false, kWord},
+    {7, 0x000D, true, 0x3F, 4, false, kWord},
+    {4, 0x0D00, true, 0x3F, 4, false, kWord},
+    {8, 0x0400, true, 0x3F, 4, false, kWord},
+    {0, 0, true, 0x3F, 4, false, kWord},
+};
+
+TEST(MaskOverrideTest, OnlyNecKeyboardsReadTheMachineWideValue) {
+  for (const OverrideCase& c : kOverrideCases) {
+    Registry registry{c.present, c.stored, c.size, 0};
+    uint32_t value = kWord;
+    const bool got = ResolveMaskOverride(c.type, c.subtype, ReadRegistry, &registry, &value);
+    const bool nec = IsNecKeyboard(c.type, c.subtype);
+    EXPECT_EQ(got, c.expect_override) << c.type << "/" << std::hex << c.subtype;
+    EXPECT_EQ(value, c.expect_value) << c.type << "/" << std::hex << c.subtype;
+    EXPECT_EQ(registry.reads, nec ? 1 : 0) << c.type << "/" << std::hex << c.subtype;
+  }
+}
+
+}  // namespace
+}  // namespace polyroot::platform

@@ -1,0 +1,27 @@
+# Which end-to-end tests run against the Windows build through Wine, and the
+# cases among them that test what only the Linux build does (gtest patterns).
+set(POLYROOT_WINE_SUITES "e2e*:WindowsTest.*")
+
+set(POLYROOT_LINUX_ONLY_CASES
+    # The line-end step: on Linux a lone LF is taken as CR LF; on Windows the
+    # bytes pass as they are and a lone LF is an ordinary byte.
+    "*/lf_*"
+    "*/mixed_line_ends"
+    # The file name from argv[0]; on Windows it comes from the module path.
+    "*/file_name_from_argv0"
+    # Closed descriptors and a directory as standard input, as Linux presents
+    # them (Wine turns them into handles of its own that fail with codes of
+    # its own: 6 for a closed output, 1 for a closed or directory input).
+    "*/stdin_closed"
+    "*/stdin_is_a_directory"
+    "*/stdout_closed"
+    "*/stdin_closed_report_in_file"
+    "*/stdin_directory_report_in_file"
+    # A pseudo-terminal and signals: Wine puts its own console between a
+    # terminal and the program (it redraws the output and converts it to its
+    # code page), and Ctrl-C and SIGINT become console events there.
+    "e2eTerminal.*"
+    "e2eStreams.Sigint*"
+    # The UTF-8 display and the command-line options.
+    "TerminalUtf8.*"
+    "CommandLine*")
