@@ -1,4 +1,6 @@
-// Software x87 extended arithmetic. Every operation works on an exact
+// Software x87 extended arithmetic: the general code, for every operand and
+// result (the header holds inline shortcuts for normal operands with a normal
+// result, which round the same way). Every operation works on an exact
 // intermediate (a 128-bit integer significand, plus a sticky bit where bits
 // had to be dropped) and rounds it once, at the end, in RoundAndPack.
 #include "runtime/soft_extended.h"
@@ -160,9 +162,11 @@ SoftExtended AddFinite(const Unpacked& a, const Unpacked& b) {
   return NormalizeRoundAndPack(small.negative, scale, small_m - big_m);
 }
 
+}  // namespace
+
 // a + b, with b's sign taken as `b_negative` (so subtraction shares the code
 // while a NaN b still comes back with its own sign, as from FSUB).
-SoftExtended Add(SoftExtended a, SoftExtended b, bool b_negative) {
+SoftExtended detail::Add(SoftExtended a, SoftExtended b, bool b_negative) {
   Unpacked ua = Unpack(a);
   Unpacked ub = Unpack(b);
   if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return PropagateNaN(a, b);
@@ -180,6 +184,8 @@ SoftExtended Add(SoftExtended a, SoftExtended b, bool b_negative) {
   if (ub.kind == Kind::kZero) return a;
   return AddFinite(ua, ub);
 }
+
+namespace {
 
 enum class Order { kLess, kEqual, kGreater, kUnordered };
 
@@ -209,10 +215,7 @@ Order Compare(SoftExtended a, SoftExtended b) {
 
 }  // namespace
 
-SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, b.negative()); }
-SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, !b.negative()); }
-
-SoftExtended operator*(SoftExtended a, SoftExtended b) {
+SoftExtended detail::Multiply(SoftExtended a, SoftExtended b) {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
   if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return PropagateNaN(a, b);
@@ -227,7 +230,7 @@ SoftExtended operator*(SoftExtended a, SoftExtended b) {
   return NormalizeRoundAndPack(negative, ua.exponent + ub.exponent - 126, product);
 }
 
-SoftExtended operator/(SoftExtended a, SoftExtended b) {
+SoftExtended detail::Divide(SoftExtended a, SoftExtended b) {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
   if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return PropagateNaN(a, b);
@@ -288,7 +291,7 @@ double DoubleFromFields(bool negative, uint64_t biased_exponent, uint64_t fracti
 
 }  // namespace
 
-SoftExtended ExtendedFromDouble(double d) {
+SoftExtended detail::FromDouble(double d) {
   const uint64_t bits = std::bit_cast<uint64_t>(d);
   const bool negative = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> kDoubleFractionBits) & kDoubleExponentMask);
@@ -310,19 +313,7 @@ SoftExtended ExtendedFromDouble(double d) {
                       kIntegerBit | (fraction << kDoubleDroppedBits));
 }
 
-SoftExtended ExtendedFromInt(int64_t i) {
-  if (i == 0) return Zero(false);
-  // Negate in unsigned arithmetic so that INT64_MIN has a magnitude too.
-  const uint64_t magnitude = i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
-  return FromMagnitude(i < 0, magnitude);
-}
-
-SoftExtended ExtendedFromUint(uint64_t u) {
-  if (u == 0) return Zero(false);
-  return FromMagnitude(false, u);
-}
-
-double RoundToDouble(SoftExtended x) {
+double detail::ToDouble(SoftExtended x) {
   const Unpacked u = Unpack(x);
   switch (u.kind) {
     case Kind::kZero:

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/program_command.h"
+
 namespace polyroot::platform {
 namespace {
 
@@ -77,9 +79,9 @@ Outcome RunWithArgs(std::vector<const char*> args) {
     dup2(err[1], 2);
     close(out[0]);
     close(err[0]);
-    args.insert(args.begin(), POLYROOT_BINARY);
-    args.push_back(nullptr);
-    execv(POLYROOT_BINARY, const_cast<char* const*>(args.data()));
+    std::vector<std::string> words = test_support::ProgramCommand({args.begin(), args.end()});
+    const std::vector<char*> argv = test_support::Argv(words);
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(out[1]);

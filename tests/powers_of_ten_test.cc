@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Exponents, ScaleSteps, ::testing::ValuesIn(kScaleCases)
 TEST(ScaleByPowerOfTen, EightySevenTimesTenToMinus241RoundsTwice) {
   // Stored as a double this is ...DB7, one below the nearest double ...DB8.
   const Extended r = ScaleByPowerOfTen(E(87), -241);
-  EXPECT_EQ(testing::DoubleBits(static_cast<double>(r)), 0x0E4D0180392D5DB7u);
+  EXPECT_EQ(testing::DoubleBits(RoundToDouble(r)), 0x0E4D0180392D5DB7u);
 }
 
 TEST(ScaleByPowerOfTen, ResultBelowTheNormalRangeIsSubnormalWithoutFault) {

@@ -28,7 +28,7 @@ bool Parse(std::string_view token, Extended* value) {
 }
 
 // The store of a ReadReal result: rounded to the nearest double, ties to even.
-double Store(Extended x) { return static_cast<double>(x); }
+double Store(Extended x) { return RoundToDouble(x); }
 
 struct StoredCase {
   std::string_view token;

@@ -16,9 +16,18 @@
 #include <utility>
 #include <vector>
 
+#include "support/program_command.h"
+
 namespace {
 
 constexpr int kPromptTimeoutMs = 10000;
+
+// The environment's entries, then the program with its arguments.
+std::vector<std::string> Command(std::vector<std::string> env, const std::vector<std::string>& arguments = {}) {
+  const std::vector<std::string> program = polyroot::test_support::ProgramCommand(arguments);
+  env.insert(env.end(), program.begin(), program.end());
+  return env;
+}
 
 class Terminal {
  public:
@@ -85,7 +94,7 @@ class Terminal {
 };
 
 TEST(TerminalUtf8, APersonReadsTheDialogueAndTheRoot) {
-  Terminal t({"LANG=C.UTF-8", "LC_ALL=C.UTF-8", POLYROOT_BINARY});
+  Terminal t(Command({"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
   ASSERT_TRUE(t.WaitFor("高次方程式の実数解（二分法）")) << t.screen();
   ASSERT_TRUE(t.WaitFor("何次方程式ですか [1-9] ? ")) << t.screen();
   t.Type("3");
@@ -105,7 +114,7 @@ TEST(TerminalUtf8, APersonReadsTheDialogueAndTheRoot) {
 }
 
 TEST(TerminalUtf8, TheErrorReportIsReadableToo) {
-  Terminal t({"LANG=C.UTF-8", "LC_ALL=C.UTF-8", POLYROOT_BINARY});
+  Terminal t(Command({"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
   ASSERT_TRUE(t.WaitFor("何次方程式ですか [1-9] ? ")) << t.screen();
   t.Type("abc");
   ASSERT_TRUE(t.WaitFor("EInOutErrorがモジュール polyroot の ")) << t.screen();
@@ -119,8 +128,8 @@ TEST(TerminalUtf8, OtherLocalesAndTheOptionKeepCodePage932) {
     std::vector<std::string> command;
   };
   const std::string cp932_prompt = "\x89\xBD\x8E\x9F\x95\xFB\x92\xF6\x8E\xAE";  // 何次方程式
-  for (const Case& c : {Case{{"LANG=C", "LC_ALL=C", POLYROOT_BINARY}},
-                        Case{{"LANG=C.UTF-8", "LC_ALL=C.UTF-8", POLYROOT_BINARY, "--encoding=cp932"}}}) {
+  for (const Case& c : {Case{Command({"LANG=C", "LC_ALL=C"})},
+                        Case{Command({"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, {"--encoding=cp932"})}}) {
     Terminal t(c.command);
     EXPECT_TRUE(t.WaitFor(cp932_prompt)) << c.command[0] << " " << c.command.back();
   }

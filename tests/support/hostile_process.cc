@@ -10,6 +10,10 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program_command.h"
 
 namespace polyroot::testing {
 namespace {
@@ -41,6 +45,12 @@ std::string ReadFile(const std::string& path) {
 }  // namespace
 
 HostileProcess::HostileProcess(const char* binary, const Options& options) {
+  // Under an emulator (a cross build's tests) the emulator is started, with
+  // the program's argv[0] (qemu-user's -0) and path as its last arguments.
+  std::vector<std::string> words = test_support::EmulatorWords();
+  if (!words.empty()) words.insert(words.end(), {"-0", binary});
+  words.emplace_back(binary);
+  const std::vector<char*> argv = test_support::Argv(words);
   int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2], status[2];
   if (options.stdin_fd < 0 && pipe2(in, O_CLOEXEC) != 0) std::abort();
   if (options.stdout_fd < 0 && pipe2(out, O_CLOEXEC) != 0) std::abort();
@@ -52,7 +62,7 @@ HostileProcess::HostileProcess(const char* binary, const Options& options) {
     dup2(options.stdin_fd >= 0 ? options.stdin_fd : in[0], 0);
     dup2(options.stdout_fd >= 0 ? options.stdout_fd : out[1], 1);
     dup2(err[1], 2);
-    execl(binary, binary, static_cast<char*>(nullptr));
+    execv(argv[0], argv.data());
     // The status pipe closes unread on a successful exec; here it says why not.
     const std::string why = std::string("exec ") + binary + ": " + std::strerror(errno);
     WriteAll(status[1], why.data(), why.size());

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <thread>
 
+#include "support/program_command.h"
+
 #ifndef POLYROOT_BINARY
 #error "POLYROOT_BINARY must name the built program"
 #endif
@@ -251,10 +253,18 @@ void Process::Start(const ProcessOptions& o) {
 
   if (o.output_kind == OutputKind::kPipe && o.close_output_after == 0) CloseFd(out_fd_);
 
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(options_.argv0.c_str()));
-  if (!windows_program_.empty()) argv.push_back(windows_program_.data());
-  argv.push_back(nullptr);
+  // Under an emulator (a cross build's tests) the emulator is started, with
+  // the program's argv[0] (qemu-user's -0) and path as its last arguments.
+  std::string exec_path = options_.binary;
+  std::vector<std::string> words = test_support::EmulatorWords();
+  if (words.empty()) {
+    words.push_back(options_.argv0);
+  } else {
+    exec_path = words[0];
+    words.insert(words.end(), {"-0", options_.argv0, options_.binary});
+  }
+  if (!windows_program_.empty()) words.push_back(windows_program_);
+  const std::vector<char*> argv = test_support::Argv(words);
   std::vector<std::string> env_strings;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view entry(*e);
@@ -274,7 +284,7 @@ void Process::Start(const ProcessOptions& o) {
   std::vector<char*> envp;
   for (auto& entry : env_strings) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  const char* binary = options_.binary.c_str();
+  const char* binary = exec_path.c_str();
   const bool close_stdin = o.input_kind == InputKind::kClosed;
   const bool close_stdout = o.output_kind == OutputKind::kClosed;
   const int err_write = err_pipe[1];
