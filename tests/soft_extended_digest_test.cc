@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "runtime/soft_extended.h"
+#include "support/x87_bits.h"
 
 namespace polyroot {
 namespace {
@@ -201,26 +202,8 @@ TEST(SoftExtendedDigest, EveryOperationGivesTheX87Bits) {
 
 #if __LDBL_MANT_DIG__ == 64 && (defined(__x86_64__) || defined(__i386__))
 
-long double ToX87(SoftExtended x) {
-  unsigned char bytes[sizeof(long double)] = {};
-  const uint64_t sig = x.significand();
-  const uint16_t top = static_cast<uint16_t>(x.exponent() | (x.negative() ? 0x8000u : 0u));
-  std::memcpy(bytes, &sig, 8);
-  std::memcpy(bytes + 8, &top, 2);
-  long double r;
-  std::memcpy(&r, bytes, sizeof r);
-  return r;
-}
-
-SoftExtended FromX87(long double x) {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &x, sizeof x);
-  uint64_t sig;
-  uint16_t top;
-  std::memcpy(&sig, bytes, 8);
-  std::memcpy(&top, bytes + 8, 2);
-  return SoftExtended((top & 0x8000u) != 0, static_cast<uint16_t>(top & 0x7FFFu), sig);
-}
+using x87_bits::FromX87;
+using x87_bits::ToX87;
 
 // The expected digests are the hardware's own.
 TEST(SoftExtendedDigest, TheExpectedDigestsAreTheX87s) {

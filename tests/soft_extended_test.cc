@@ -9,6 +9,7 @@
 // POLYROOT_HAVE_MPFR) it is an independent third opinion: a small
 // cross-check, and a verdict printed next to any disagreement.
 #include "runtime/soft_extended.h"
+#include "support/x87_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -45,26 +46,8 @@ constexpr int kMaxReportedMismatches = 10;
 
 // ---- Moving values between the two types, by their bits ----
 
-long double ToX87(SoftExtended x) {
-  unsigned char bytes[sizeof(long double)] = {};
-  const uint64_t sig = x.significand();
-  const uint16_t top = static_cast<uint16_t>(x.exponent() | (x.negative() ? 0x8000u : 0u));
-  std::memcpy(bytes, &sig, 8);
-  std::memcpy(bytes + 8, &top, 2);
-  long double r;
-  std::memcpy(&r, bytes, sizeof r);
-  return r;
-}
-
-SoftExtended FromX87(long double x) {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &x, sizeof x);
-  uint64_t sig;
-  uint16_t top;
-  std::memcpy(&sig, bytes, 8);
-  std::memcpy(&top, bytes + 8, 2);
-  return SoftExtended((top & 0x8000u) != 0, static_cast<uint16_t>(top & 0x7FFFu), sig);
-}
+using x87_bits::FromX87;
+using x87_bits::ToX87;
 
 bool SameBits(SoftExtended a, SoftExtended b) {
   return a.negative() == b.negative() && a.exponent() == b.exponent() && a.significand() == b.significand();
