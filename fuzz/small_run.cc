@@ -1,16 +1,9 @@
 #include "fuzz/small_run.h"
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/input.h"
-#include "console/output.h"
-#include "console/pending_io_error.h"
-#include "platform/process.h"
-#include "runtime/error_maps.h"
-#include "runtime/fp_environment.h"
-#include "runtime/run_state.h"
+#include "runtime/start_run.h"
 
 namespace polyroot::fuzz {
 
@@ -23,26 +16,9 @@ void Fail(const char* file, int line, const char* condition) {
 }
 
 PieceEnd RunPiece(platform::Console& console, void (*body)(void*), void* context) {
-  std::jmp_buf target;
-  Run = RunState{};
-  Run.console = &console;
-  Run.program_name_size = platform::ProgramFileName("fuzz", Run.program_name, kProgramNameCapacity);
-  Run.exit_target = &target;
-  if (setjmp(target) != 0) {
-    Run.exit_target = nullptr;
-    return PieceEnd::kReported;
-  }
-  PendingIOError = 0;
-  StartupControlWord = kDefaultControlWord;
-  ResetFloatingPoint();
-  PrepareInput(console);
-  PrepareOutput(console, kCp932);
-  MakeReadyErrors();
-  Run.hooks_installed = true;
-  body(context);
-  Run.hooks_installed = false;
-  Run.exit_target = nullptr;
-  return PieceEnd::kReturned;
+  // A piece ends like a run: 0 when it returns, 1 after a report.
+  return StartRun(console, "fuzz", RunOptions{}, body, context) == 0 ? PieceEnd::kReturned
+                                                                     : PieceEnd::kReported;
 }
 
 }  // namespace polyroot::fuzz

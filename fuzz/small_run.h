@@ -1,8 +1,7 @@
-// A piece of the program run the way StartRun runs the dialogue: the same
-// start values, both streams bound to a console and not yet open, the error
-// objects made. A raised error (an overflow inside ReadReal, say) writes its
-// report and ends in EndRun, which comes back here instead of to StartRun;
-// the piece then counts as ended by a report.
+// A piece of the program run by StartRun in the dialogue's place: the same
+// start-up, both streams bound to a console and not yet open. A raised error
+// (an overflow inside ReadReal, say) writes its report and ends the run; the
+// piece then counts as ended by a report.
 #ifndef POLYROOT_FUZZ_SMALL_RUN_H_
 #define POLYROOT_FUZZ_SMALL_RUN_H_
 

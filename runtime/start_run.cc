@@ -44,6 +44,11 @@ void ErrorObjectStep() {
 }  // namespace
 
 int32_t StartRun(platform::Console& console, const char* program_path, const RunOptions& options) {
+  return StartRun(console, program_path, options, [](void*) { RunDialogue(); }, nullptr);
+}
+
+int32_t StartRun(platform::Console& console, const char* program_path, const RunOptions& options,
+                 RunBody body, void* context) {
   std::jmp_buf exit_target;
   Run = RunState{};
   Run.console = &console;
@@ -59,7 +64,7 @@ int32_t StartRun(platform::Console& console, const char* program_path, const Run
   }
   CoreStep(console);
   ErrorObjectStep();
-  RunDialogue();
+  body(context);
   EndRun(0);
 }
 

@@ -22,6 +22,12 @@ struct RunOptions {
 int32_t StartRun(platform::Console& console, const char* program_path,
                  const RunOptions& options = RunOptions{});
 
+// The same run with another piece of the program in the dialogue's place,
+// for tests and fuzzers: the same start-up, the same reports, the same end.
+using RunBody = void (*)(void* context);
+int32_t StartRun(platform::Console& console, const char* program_path, const RunOptions& options,
+                 RunBody body, void* context);
+
 }  // namespace polyroot
 
 #endif  // POLYROOT_RUNTIME_START_RUN_H_
