@@ -19,14 +19,7 @@ namespace {
     ResendReportToDiagnostic();
     return;
   }
-  Run.report_written = true;
-  const ErrorObject& error = MakeInOutError();
-  static char report[kReportCapacity + 2];
-  size_t n = FormReport(error, reinterpret_cast<uintptr_t>(__builtin_return_address(0)),
-                        Run.diagnostic_encoding, report);
-  report[n++] = '\r';
-  report[n++] = '\n';
-  Run.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(report), n);
+  ShowReportOnDiagnostic(MakeInOutError(), reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
   Run.exit_code = 1;
 }
 

@@ -63,6 +63,13 @@ void ShowErrorReport(const ErrorObject& error, uintptr_t address) {
   }
 }
 
+void ShowReportOnDiagnostic(const ErrorObject& error, uintptr_t address) {
+  shown_error = &error;
+  shown_address = address;
+  Run.report_written = true;
+  SendToDiagnostic();
+}
+
 void ResendReportToDiagnostic() { SendToDiagnostic(); }
 
 }  // namespace polyroot

@@ -24,6 +24,10 @@ size_t FormReport(const ErrorObject& error, uintptr_t address, Encoding encoding
 // it, the same report goes to standard error instead.
 void ShowErrorReport(const ErrorObject& error, uintptr_t address);
 
+// Writes the report to standard error only: for a failure found when
+// standard output can no longer be written.
+void ShowReportOnDiagnostic(const ErrorObject& error, uintptr_t address);
+
 // Writes the report last shown to standard error, once; for a report that
 // was lost when the output buffer was delivered at the end.
 void ResendReportToDiagnostic();
