@@ -4,6 +4,7 @@
 
 #include "runtime/check_io.h"
 #include "runtime/fp_checks.h"
+#include "solver/sign_filter.h"
 #include "solver/solver_state.h"
 
 namespace polyroot {
@@ -36,7 +37,7 @@ int32_t SignOf(double acc) {
 // NaN (Inf * 0 and Inf - Inf are NaN, and NaN stays NaN). So a finite result
 // is the checked one, and anything else runs again with the checks, which
 // then fire (or not) exactly where they would have.
-int32_t PolySign(double x) {
+int32_t HornerSign(double x) {
   const int32_t degree = Solver.Degree;
   if (degree >= kCoefficientCount) return CheckedPolySign(x);
   double acc = 0.0;
@@ -46,6 +47,15 @@ int32_t PolySign(double x) {
   }
   if (!std::isfinite(acc)) return CheckedPolySign(x);
   return SignOf(acc);
+}
+
+int32_t PolySign(double x) {
+  const int32_t degree = Solver.Degree;
+  if (degree >= 0 && degree < kCoefficientCount) {
+    const int32_t sign = FilteredSign(x, Solver.Coefficients, degree);
+    if (sign != 0) return sign;
+  }
+  return HornerSign(x);
 }
 
 }  // namespace polyroot

@@ -12,6 +12,10 @@ namespace polyroot {
 
 int32_t PolySign(double x);
 
+// PolySign without the double-precision first opinion (solver/sign_filter.h):
+// the extended steps themselves, always.
+int32_t HornerSign(double x);
+
 }  // namespace polyroot
 
 #endif  // POLYROOT_SOLVER_POLY_SIGN_H_

@@ -1,0 +1,259 @@
+// FilteredSign against the extended evaluation it stands in for: whenever
+// the filter settles a sign, the extended Horner steps (product and sum in
+// extended, a store to double after each step) must give that sign, with
+// every stored step finite (no fault could have fired). Cases are drawn
+// where the filter could go wrong: points at and next to roots, clusters of
+// roots, heavy cancellation, magnitudes near the filter's limits, subnormal
+// and huge values, zeros, infinities and NaNs.
+//
+// The normal run draws about a million cases; POLYROOT_EXHAUSTIVE=1 draws
+// 200 million.
+#include "solver/sign_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "runtime/extended.h"
+#include "solver/poly_sign.h"
+#include "solver/solver_state.h"
+
+namespace polyroot {
+namespace {
+
+constexpr int32_t kMaxDegree = kCoefficientCount - 1;
+
+struct Reference {
+  int32_t sign;
+  bool every_step_finite;
+};
+
+// The definition: acc = acc * x + c[i] in extended, stored as a double.
+Reference ExtendedHorner(double x, const double* c, int32_t n) {
+  double acc = 0.0;
+  bool finite = true;
+  for (int32_t i = n; i >= 0; --i) {
+    acc = RoundToDouble(ExtendedFromDouble(acc) * ExtendedFromDouble(x) + ExtendedFromDouble(c[i]));
+    finite = finite && std::isfinite(acc);
+  }
+  const int32_t sign = acc == 0.0 ? 0 : (acc > 0.0 ? 1 : -1);
+  return {sign, finite};
+}
+
+std::string Describe(double x, const double* c, int32_t n) {
+  std::string out = "x = ";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%a", x);
+  out += buf;
+  out += ", c[0..n] =";
+  for (int32_t i = 0; i <= n; ++i) {
+    std::snprintf(buf, sizeof buf, " %a", c[i]);
+    out += buf;
+  }
+  return out;
+}
+
+// Checks one case; returns whether the filter settled it.
+bool CheckCase(double x, const double* c, int32_t n) {
+  const int32_t filtered = FilteredSign(x, c, n);
+  if (filtered == 0) return false;
+  const Reference ref = ExtendedHorner(x, c, n);
+  EXPECT_TRUE(ref.every_step_finite) << "settled where a step is not finite: " << Describe(x, c, n);
+  EXPECT_EQ(filtered, ref.sign) << Describe(x, c, n);
+  return true;
+}
+
+bool ExhaustiveRequested() {
+  const char* env = std::getenv("POLYROOT_EXHAUSTIVE");
+  return env != nullptr && std::strcmp(env, "1") == 0;
+}
+
+class Draw {
+ public:
+  explicit Draw(uint64_t seed) : rng_(seed) {}
+
+  uint64_t Bits() { return rng_(); }
+  int32_t Int(int32_t lo, int32_t hi) { return static_cast<int32_t>(lo + rng_() % static_cast<uint64_t>(hi - lo + 1)); }
+  bool Coin() { return (rng_() & 1) != 0; }
+
+  // A random significand and sign, the binary exponent in [lo, hi].
+  double Scaled(int32_t lo, int32_t hi) {
+    const double m = 1.0 + static_cast<double>(rng_() >> 11) * 0x1p-53;
+    const double v = std::ldexp(m, Int(lo, hi));
+    return Coin() ? -v : v;
+  }
+
+  // Anything a double can hold, specials included.
+  double AnyDouble() {
+    switch (Int(0, 9)) {
+      case 0: return 0.0;
+      case 1: return -0.0;
+      case 2: return std::numeric_limits<double>::infinity() * (Coin() ? 1 : -1);
+      case 3: return std::numeric_limits<double>::quiet_NaN();
+      case 4: return std::ldexp(static_cast<double>(rng_() >> 12), -1074) * (Coin() ? 1 : -1);  // subnormal
+      default: {
+        double d;
+        const uint64_t b = rng_();
+        std::memcpy(&d, &b, sizeof d);
+        return d;
+      }
+    }
+  }
+
+  // k units in the last place away from x.
+  static double Step(double x, int32_t k) {
+    const double toward = k > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+    for (int32_t i = 0; i < (k > 0 ? k : -k); ++i) x = std::nextafter(x, toward);
+    return x;
+  }
+
+ private:
+  std::mt19937_64 rng_;
+};
+
+// Coefficients of prod (x - r_j) times a scale, rounded to double.
+int32_t FromRoots(Draw& draw, double* c, double* roots, double spread) {
+  const int32_t n = draw.Int(1, kMaxDegree);
+  long double e[kCoefficientCount] = {1.0L};
+  const double centre = draw.Scaled(-4, 4);
+  for (int32_t j = 0; j < n; ++j) {
+    // Clusters: a root often repeats a previous one, or sits next to it.
+    if (j > 0 && draw.Int(0, 3) == 0) {
+      roots[j] = Draw::Step(roots[draw.Int(0, j - 1)], draw.Int(-2, 2));
+    } else {
+      roots[j] = centre + draw.Scaled(-20, 0) * spread;
+    }
+    for (int32_t i = j + 1; i > 0; --i) e[i] = e[i - 1] - roots[j] * e[i];
+    e[0] = -roots[j] * e[0];
+  }
+  const double scale = draw.Scaled(-30, 30);
+  for (int32_t i = 0; i <= n; ++i) c[i] = static_cast<double>(e[i] * scale);
+  return n;
+}
+
+void RunDraws(uint64_t seed, int64_t count) {
+  Draw draw(seed);
+  double c[kCoefficientCount];
+  double roots[kCoefficientCount];
+  for (int64_t k = 0; k < count; ++k) {
+    switch (k % 6) {
+      case 0: {  // near the roots, a few units in the last place around each
+        const int32_t n = FromRoots(draw, c, roots, 1.0);
+        const double r = roots[draw.Int(0, n - 1)];
+        CheckCase(Draw::Step(r, draw.Int(-40, 40)), c, n);
+        CheckCase(r + draw.Scaled(-60, -10), c, n);
+        break;
+      }
+      case 1: {  // tight clusters of roots: heavy cancellation between them
+        const int32_t n = FromRoots(draw, c, roots, 0x1p-20);
+        CheckCase(roots[0] + draw.Scaled(-50, -5), c, n);
+        break;
+      }
+      case 2: {  // ordinary coefficients and points
+        const int32_t n = draw.Int(0, kMaxDegree);
+        for (int32_t i = 0; i <= n; ++i) c[i] = draw.Int(0, 7) == 0 ? 0.0 : draw.Scaled(-20, 20);
+        CheckCase(draw.Scaled(-10, 10), c, n);
+        break;
+      }
+      case 3: {  // magnitudes around the filter's limits on x and on the bound
+        const int32_t n = draw.Int(0, kMaxDegree);
+        for (int32_t i = 0; i <= n; ++i) c[i] = draw.Scaled(-1074, 1023);
+        const double edges[] = {0x1p-64, 0x1p64, std::nextafter(0x1p-64, 0.0), std::nextafter(0x1p64, 1e300)};
+        const double x = draw.Coin() ? edges[draw.Int(0, 3)] : draw.Scaled(-70, 70);
+        CheckCase(draw.Coin() ? x : -x, c, n);
+        for (int32_t i = 0; i <= n; ++i) c[i] = draw.Scaled(360, 420) / static_cast<double>(1 + draw.Int(0, 1000));
+        CheckCase(draw.Scaled(-3, 3), c, n);
+        break;
+      }
+      case 4: {  // tiny values: products and sums in and below the subnormal range
+        const int32_t n = draw.Int(0, kMaxDegree);
+        for (int32_t i = 0; i <= n; ++i) c[i] = draw.Scaled(-1074, -900);
+        CheckCase(draw.Scaled(-64, 64), c, n);
+        c[0] = draw.Scaled(-1074, -1000);
+        CheckCase(draw.Scaled(-64, 10), c, n);
+        break;
+      }
+      default: {  // anything at all, infinities, NaNs and signed zeros included
+        const int32_t n = draw.Int(0, kMaxDegree);
+        for (int32_t i = 0; i <= n; ++i) c[i] = draw.AnyDouble();
+        CheckCase(draw.AnyDouble(), c, n);
+        break;
+      }
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(SignFilter, AgreesWithTheExtendedStepsWheneverItSettles) { RunDraws(20261212, 1'000'000); }
+
+TEST(SignFilter, Exhaustive) {
+  if (!ExhaustiveRequested()) GTEST_SKIP() << "set POLYROOT_EXHAUSTIVE=1 for 200 million cases";
+  RunDraws(1, 200'000'000);
+}
+
+// Where the double value is far from zero the filter must answer; where the
+// extended steps alone can tell, or a fault may arise, it must not.
+TEST(SignFilter, SettlesPlainCasesAndLeavesTheRest) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    double x;
+    double c[kCoefficientCount];
+    int32_t n;
+    int32_t expected;  // 0: must be left to the extended steps
+  };
+  const Case cases[] = {
+      {"constant", 123.0, {5}, 0, 1},
+      {"x^2 - 2 at 1", 1.0, {-2, 0, 1}, 2, -1},
+      {"x^2 - 2 at 2", 2.0, {-2, 0, 1}, 2, 1},
+      {"cubic of the typical run between its roots", 1.5, {-6, 11, -6, 1}, 3, 1},
+      {"x = 0 takes c0", 0.0, {-1e100, 1e100, 1e100}, 2, -1},
+      {"at an exact root", 2.0, {-6, 11, -6, 1}, 3, 0},
+      {"zero polynomial", 0.5, {0, 0, 0}, 2, 0},
+      {"constant below the underflow allowance", 1.0, {0x1p-500}, 0, 0},
+      {"x beyond 2^64", 0x1p65, {1, 1}, 1, 0},
+      {"x below 2^-64", 0x1p-65, {1, 1}, 1, 0},
+      {"infinite x", inf, {1, 1}, 1, 0},
+      {"NaN x", nan, {1, 1}, 1, 0},
+      {"infinite coefficient", 1.0, {1, inf}, 1, 0},
+      {"NaN coefficient", 1.0, {nan, 1}, 1, 0},
+      {"bound past 2^400", 2.0, {0x1p401, 1}, 1, 0},
+      {"(x - 1)^3 next to 1: the cancellation is all rounding", 1.0 + 0x1p-30, {-1, 3, -3, 1}, 3, 0},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(FilteredSign(k.x, k.c, k.n), k.expected) << k.what;
+    if (k.expected != 0) {
+      EXPECT_EQ(ExtendedHorner(k.x, k.c, k.n).sign, k.expected) << k.what;
+    }
+  }
+}
+
+// PolySign, which asks the filter first, and HornerSign, which never does,
+// agree on the dialogue's own state (the filter is used only for degrees
+// 0 to 9; other degrees go to the checked steps, which are not called here).
+TEST(SignFilter, PolySignEqualsHornerSign) {
+  Draw draw(7);
+  const SolverState saved = Solver;
+  double roots[kCoefficientCount];
+  for (int32_t k = 0; k < 100'000; ++k) {
+    Solver = SolverState{};
+    Solver.Degree = FromRoots(draw, Solver.Coefficients, roots, 1.0);
+    const double x = k % 2 == 0 ? Draw::Step(roots[0], draw.Int(-3, 3)) : draw.Scaled(-8, 8);
+    if (!ExtendedHorner(x, Solver.Coefficients, Solver.Degree).every_step_finite) continue;
+    ASSERT_EQ(PolySign(x), HornerSign(x)) << Describe(x, Solver.Coefficients, Solver.Degree);
+  }
+  Solver.Degree = -1;
+  EXPECT_EQ(PolySign(3.0), 0);  // no steps at all: acc stays 0
+  Solver = saved;
+}
+
+}  // namespace
+}  // namespace polyroot
