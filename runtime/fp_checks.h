@@ -6,6 +6,8 @@
 #ifndef POLYROOT_RUNTIME_FP_CHECKS_H_
 #define POLYROOT_RUNTIME_FP_CHECKS_H_
 
+#include <cmath>
+
 #include "runtime/extended.h"
 #include "runtime/fp_environment.h"
 
@@ -19,7 +21,8 @@ void SignalCondition(FpCondition c);
 // range becomes subnormal or zero without a fault.
 inline double StoreDouble(Extended x) {
   const double d = RoundToDouble(x);
-  if (IsInfinite(ExtendedFromDouble(d)) && !IsInfinite(x) && !IsNaN(x)) {
+  // Tested on the double first: the common case costs no extended compare.
+  if (std::isinf(d) && !IsInfinite(x) && !IsNaN(x)) {
     SignalCondition(FpCondition::kOverflow);
   }
   return d;

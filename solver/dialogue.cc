@@ -1,10 +1,13 @@
 #include "solver/dialogue.h"
 
+#include <cmath>
+
 #include "console/input.h"
 #include "console/output.h"
 #include "runtime/check_io.h"
 #include "runtime/fp_checks.h"
 #include "solver/dialogue_texts.h"
+#include "solver/midpoint.h"
 #include "solver/poly_sign.h"
 #include "solver/random_real.h"
 #include "solver/solver_state.h"
@@ -79,7 +82,14 @@ void TryRandomPoints() {
   s.TryCount = 0;
   while (SignProduct() > 0 && s.TryCount < kMaxTries) {
     if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
-    s.RightEnd = StoreDouble(CheckedResult(CheckedResult(RandomReal() * X(s.Width)) + X(s.LeftEnd)));
+    const Extended value = RandomReal();
+    double point = RoundToDouble(value * X(s.Width) + X(s.LeftEnd));
+    // A NaN or an infinity anywhere on the way ends in the point, so a
+    // finite point means none of the statement's checks could fire.
+    if (!std::isfinite(point)) {
+      point = StoreDouble(CheckedResult(CheckedResult(value * X(s.Width)) + X(s.LeftEnd)));
+    }
+    s.RightEnd = point;
     s.RightSign = PolySign(s.RightEnd);
   }
 }
@@ -93,7 +103,11 @@ void TryRandomPoints() {
 void Bisect() {
   const Extended tolerance = ExtendedFromBits(kToleranceBits);
   while (SignProduct() < 0 && Abs(X(s.RightEnd) - X(s.LeftEnd)) > tolerance) {
-    s.Midpoint = StoreDouble((X(s.LeftEnd) + X(s.RightEnd)) / X(2.0));
+    double midpoint;
+    if (!MidpointInDouble(s.LeftEnd, s.RightEnd, &midpoint)) {
+      midpoint = StoreDouble((X(s.LeftEnd) + X(s.RightEnd)) / X(2.0));
+    }
+    s.Midpoint = midpoint;
     if (s.Midpoint == s.LeftEnd || s.Midpoint == s.RightEnd) break;
     const int32_t sign = PolySign(s.Midpoint);
     if (sign == s.LeftSign) {

@@ -14,7 +14,13 @@ namespace polyroot {
 extern uint32_t RandomSeed;
 
 // The next value; the product by 2^-32 is exact.
-Extended RandomReal();
+inline Extended RandomReal() {
+  constexpr uint32_t kMultiplier = 134775813;
+  constexpr uint32_t kIncrement = 1;
+  constexpr double kScale = 1.0 / 4294967296.0;  // 2^-32, exact
+  RandomSeed = RandomSeed * kMultiplier + kIncrement;  // unsigned: wraps modulo 2^32
+  return ExtendedFromUint(RandomSeed) * ExtendedFromDouble(kScale);
+}
 
 }  // namespace polyroot
 

@@ -1,0 +1,70 @@
+// The halving's midpoint, (l + r) / 2 with the sum in extended and the
+// result stored as a double, computed in double arithmetic where that gives
+// the same bits. It does whenever the exact sum fits in 64 bits (the
+// extended sum is then exact, so the stored midpoint is the exact half
+// rounded once) and halving commutes with that rounding:
+//   - l or r is zero: the sum is the other one, exactly;
+//   - both are normal with exponents at most 10 apart: the exact sum is an
+//     integer below 2^53 * 2^10 + 2^53 < 2^64 times the smaller one's unit
+//     in the last place, at least 2^-1074. Where it needs more than 53 bits
+//     it is at least 2^53 times that unit, so its half is at least 2^-1022,
+//     a normal double, and rounding the sum to double and halving is
+//     rounding the half. (Where it fits in 53 bits nothing is rounded but
+//     the half, once, either way.)
+// Magnitudes below 2^1022 keep the double sum finite. Everything else
+// (subnormals, infinities, NaNs) is left to the extended statement, and so
+// is everything where double arithmetic is carried out in wider registers
+// (FLT_EVAL_METHOD != 0, the 32-bit x87 build): there an unrounded sum could
+// be used as the midpoint.
+#ifndef POLYROOT_SOLVER_MIDPOINT_H_
+#define POLYROOT_SOLVER_MIDPOINT_H_
+
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+
+namespace polyroot {
+
+namespace midpoint {
+
+inline constexpr uint32_t kMinExponentField = 1;     // normal: 2^-1022 and up
+inline constexpr uint32_t kMaxExponentField = 2044;  // below 2^1022
+inline constexpr uint32_t kMaxExponentGap = 10;      // 53 + 10 + 1 bits <= 64
+
+// The biased exponent of a double that may take the double route, or 0 for
+// a zero; -1 for anything else.
+inline int32_t UsableExponent(double d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  if ((bits << 1) == 0) return 0;
+  const uint32_t field = static_cast<uint32_t>(bits >> 52) & 0x7FF;
+  if (field < kMinExponentField || field > kMaxExponentField) return -1;
+  return static_cast<int32_t>(field);
+}
+
+}  // namespace midpoint
+
+// True and *m set when the double route gives the extended statement's bits.
+inline bool MidpointInDouble(double l, double r, double* m) {
+  using namespace midpoint;
+#if FLT_EVAL_METHOD != 0
+  (void)l;
+  (void)r;
+  (void)m;
+  return false;
+#else
+  const int32_t el = UsableExponent(l);
+  const int32_t er = UsableExponent(r);
+  if (el < 0 || er < 0) return false;
+  if (el > 0 && er > 0 && (el - er > static_cast<int32_t>(kMaxExponentGap) ||
+                           er - el > static_cast<int32_t>(kMaxExponentGap))) {
+    return false;
+  }
+  *m = (l + r) * 0.5;
+  return true;
+#endif
+}
+
+}  // namespace polyroot
+
+#endif  // POLYROOT_SOLVER_MIDPOINT_H_
