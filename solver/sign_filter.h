@@ -1,4 +1,4 @@
-// A fast first opinion on PolySign: Horner's rule in plain double
+// A fast first opinion on PolySign: the polynomial in plain double
 // arithmetic, with an error bound. When the double value is farther from
 // zero than the bound, PolySign's extended evaluation has the same sign, and
 // that evaluation (a chain of x87 steps, each waiting for a store to double
@@ -14,10 +14,11 @@
 // three roundings, each with a relative error of at most u (2^-64 < u), so
 // over n steps (the first, 0 * x + c_n, is exact) the stored result r has
 //   |r - p(x)| <= g(3n) q,   g(k) = k u / (1 - k u).
-// The double evaluation s below rounds twice per step (a product, a sum):
+// The double evaluation s below (Estrin's scheme, see Evaluate) puts each
+// term through at most 2n roundings:
 //   |s - p(x)| <= g(2n) q,
-// and its companion b, Horner's rule on |c_i| and |x|, rounds towards q from
-// below by at most the same factors: q <= b / (1 - 2n u). Hence
+// and its companion b, the same scheme on |c_i| and |x|, falls short of q
+// by at most the same factors: q <= b / (1 - 2n u). Hence
 //   |r - s| <= (g(3n) + g(2n)) q <= 5n u (1 + 1e-14) b   for n <= 9,
 // and when |s| exceeds that, r is not zero and has the sign of s. The
 // factor used is 6n u: it covers the rounding of the bound itself, and it
@@ -26,15 +27,19 @@
 //
 // The relative bounds hold above the subnormal range. Below it each rounding
 // errs by at most 2^-1074 absolutely (2^-1022 where subnormals are flushed to
-// zero), and an error made at one step is multiplied by |x| at most nine
-// times afterwards; with |x| <= 2^64 that is below 10 * 2^-1022 * 2^576 <
-// 2^-442 per evaluation, so 2^-400 is added to the bound.
+// zero), and an error made on the way is multiplied afterwards by at most
+// |x|^9; with |x| <= 2^64 and fewer than 32 roundings in either evaluation
+// that is below 32 * 2^-1022 * 2^576 = 2^-441, so 2^-400 is added to the
+// bound.
 //
 // No fault can arise in a settled evaluation. At x = 0 every step stores a
 // coefficient. With 2^-64 <= |x| <= 2^64 and b <= 2^400, the partial sum
 // after k more steps is at most q / |x|^k (1 + 3n u) < b 2^576 (1 + 4n u) <
 // 2^977 in magnitude: no overflow, no infinity, so no invalid operation
-// either. Anything outside these limits is left to PolySign; a NaN or an
+// either. The double evaluation itself cannot settle wrongly by
+// overflowing: rounding is monotonic, so each of its partial values is at
+// most the matching partial value of b, and an infinity in s makes b
+// infinite. Anything outside these limits is left to PolySign; a NaN or an
 // infinite coefficient makes b a NaN or an infinity, which fails the test.
 #ifndef POLYROOT_SOLVER_SIGN_FILTER_H_
 #define POLYROOT_SOLVER_SIGN_FILTER_H_
@@ -52,19 +57,84 @@ inline constexpr double kMaxAbsX = 0x1p64;
 inline constexpr double kMaxBound = 0x1p400;
 inline constexpr double kUnderflowAllowance = 0x1p-400;
 
+// Estrin's scheme: the coefficients in pairs c[2k] + c[2k+1] x, those in
+// pairs with x^2, then x^4 and x^8: log2 of the degree levels of dependent
+// operations instead of n steps. Recursively, the first 2^(L-1) of len
+// coefficients plus the rest times x^(2^(L-1)), with 2^(L-1) < len <= 2^L.
+// A term passes through at most 2n roundings on the way (2, 3, 5, 6, 7, 8,
+// 10, 11, 11 for degrees 1 to 9, counting those of the power of x it is
+// multiplied by), no more than with Horner's rule, so the bound above holds.
+// The absolute values go the same way with |x|; the higher powers of x are
+// never negative, so they serve both.
+// Number is double here; the tests put a type through the same code that
+// counts the roundings.
+template <typename Number>
+struct Pair {
+  Number value;
+  Number magnitude;
+};
+
+inline double Magnitude(double d) { return std::fabs(d); }
+
+constexpr int32_t HalfOf(int32_t len) {
+  int32_t half = 1;
+  while (2 * half < len) half *= 2;
+  return half;
+}
+
+constexpr int32_t LevelOf(int32_t half) {
+  int32_t level = 0;
+  while ((1 << level) < half) ++level;
+  return level;
+}
+
+// powers[j] = x^(2^j) as computed (powers[0] = x), abs_powers[0] = |x| and
+// abs_powers[j] = powers[j] above.
+template <typename Number, int32_t Lo, int32_t Len>
+inline Pair<Number> Estrin(const Number* c, const Number* powers, const Number* abs_powers) {
+  if constexpr (Len == 1) {
+    return {c[Lo], Magnitude(c[Lo])};
+  } else {
+    constexpr int32_t kHalf = HalfOf(Len);
+    constexpr int32_t kLevel = LevelOf(kHalf);
+    const Pair<Number> low = Estrin<Number, Lo, kHalf>(c, powers, abs_powers);
+    const Pair<Number> high = Estrin<Number, Lo + kHalf, Len - kHalf>(c, powers, abs_powers);
+    return {low.value + high.value * powers[kLevel], low.magnitude + high.magnitude * abs_powers[kLevel]};
+  }
+}
+
+// The value of c[0..N] at x and its companion: sum |c_i| |x|^i.
+template <int32_t N, typename Number>
+inline Pair<Number> Evaluate(Number x, const Number* c) {
+  Number powers[4] = {x, x, x, x};
+  for (int32_t j = 1; j < 4; ++j) powers[j] = powers[j - 1] * powers[j - 1];
+  const Number abs_powers[4] = {Magnitude(x), powers[1], powers[2], powers[3]};
+  return Estrin<Number, 0, N + 1>(c, powers, abs_powers);
+}
+
 }  // namespace sign_filter
 
 // c[0..n] the coefficients (c[i] multiplies x^i), 0 <= n <= 9.
-inline int32_t FilteredSign(double x, const double* c, int32_t n) {
+[[gnu::always_inline]] inline int32_t FilteredSign(double x, const double* c, int32_t n) {
   using namespace sign_filter;
   const double ax = std::fabs(x);
   if (!(x == 0.0 || (ax >= kMinAbsX && ax <= kMaxAbsX))) return 0;
-  double s = c[n];
-  double b = std::fabs(c[n]);
-  for (int32_t i = n - 1; i >= 0; --i) {
-    s = s * x + c[i];
-    b = b * ax + std::fabs(c[i]);
+  Pair<double> p;
+  switch (n) {
+    case 0: p = Evaluate<0>(x, c); break;
+    case 1: p = Evaluate<1>(x, c); break;
+    case 2: p = Evaluate<2>(x, c); break;
+    case 3: p = Evaluate<3>(x, c); break;
+    case 4: p = Evaluate<4>(x, c); break;
+    case 5: p = Evaluate<5>(x, c); break;
+    case 6: p = Evaluate<6>(x, c); break;
+    case 7: p = Evaluate<7>(x, c); break;
+    case 8: p = Evaluate<8>(x, c); break;
+    case 9: p = Evaluate<9>(x, c); break;
+    default: return 0;
   }
+  const double s = p.value;
+  const double b = p.magnitude;
   if (!(b <= kMaxBound)) return 0;
   const double bound = b * (6.0 * n * kUnit) + kUnderflowAllowance;
   if (s > bound) return 1;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -253,6 +254,38 @@ TEST(SignFilter, PolySignEqualsHornerSign) {
   Solver.Degree = -1;
   EXPECT_EQ(PolySign(3.0), 0);  // no steps at all: acc stays 0
   Solver = saved;
+}
+
+// The bound rests on each term of the double evaluation passing through at
+// most 2n roundings. A number that counts the roundings behind it (the most
+// over the terms it holds) goes through the evaluation's own code.
+struct Roundings {
+  int32_t most;
+};
+Roundings operator+(Roundings a, Roundings b) { return {std::max(a.most, b.most) + 1}; }
+Roundings operator*(Roundings a, Roundings b) { return {a.most + b.most + 1}; }
+Roundings Magnitude(Roundings r) { return r; }  // found by argument-dependent lookup
+
+template <int32_t N>
+void ExpectRoundingsWithinTwoN() {
+  Roundings c[N + 1];
+  for (Roundings& r : c) r = {0};
+  const sign_filter::Pair<Roundings> p = sign_filter::Evaluate<N>(Roundings{0}, c);
+  EXPECT_LE(p.value.most, 2 * N) << "degree " << N;
+  EXPECT_LE(p.magnitude.most, 2 * N) << "degree " << N;
+}
+
+TEST(SignFilter, NoTermIsRoundedMoreThanTwiceTheDegree) {
+  ExpectRoundingsWithinTwoN<0>();
+  ExpectRoundingsWithinTwoN<1>();
+  ExpectRoundingsWithinTwoN<2>();
+  ExpectRoundingsWithinTwoN<3>();
+  ExpectRoundingsWithinTwoN<4>();
+  ExpectRoundingsWithinTwoN<5>();
+  ExpectRoundingsWithinTwoN<6>();
+  ExpectRoundingsWithinTwoN<7>();
+  ExpectRoundingsWithinTwoN<8>();
+  ExpectRoundingsWithinTwoN<9>();
 }
 
 }  // namespace
