@@ -24,24 +24,31 @@ bool Open() {
   return true;
 }
 
-// One byte, consumed unless it is 26; 26 also stands for a failed read.
-uint8_t TakeByte() {
+// The buffer is empty: opens the stream if need be, refills it, and takes.
+[[gnu::noinline]] uint8_t RefillAndTake() {
   if (!Open()) return kEndOfInput;
-  if (in.position == in.count) {
-    in.position = 0;
-    in.count = 0;
-    const platform::IoResult r = in.console->Read(in.buffer, kInputBufferSize);
-    if (r.error != 0) {
-      PendingIOError = r.error;  // nothing consumed: the next request reads again
-      return kEndOfInput;
-    }
-    if (r.count == 0) {
-      in.buffer[0] = kEndOfInput;  // met by every later request, without a read
-      in.count = 1;
-    } else {
-      in.count = r.count;
-    }
+  in.position = 0;
+  in.count = 0;
+  const platform::IoResult r = in.console->Read(in.buffer, kInputBufferSize);
+  if (r.error != 0) {
+    PendingIOError = r.error;  // nothing consumed: the next request reads again
+    return kEndOfInput;
   }
+  if (r.count == 0) {
+    in.buffer[0] = kEndOfInput;  // met by every later request, without a read
+    in.count = 1;
+  } else {
+    in.count = r.count;
+  }
+  const uint8_t b = in.buffer[0];
+  if (b != kEndOfInput) ++in.position;
+  return b;
+}
+
+// One byte, consumed unless it is 26; 26 also stands for a failed read. A
+// byte left in the buffer means the stream is open (only a read fills it).
+inline uint8_t TakeByte() {
+  if (in.position == in.count) return RefillAndTake();
   const uint8_t b = in.buffer[in.position];
   if (b != kEndOfInput) ++in.position;
   return b;
