@@ -31,16 +31,18 @@ inline constexpr uint32_t kMinExponentField = 1;     // normal: 2^-1022 and up
 inline constexpr uint32_t kMaxExponentField = 2044;  // below 2^1022
 inline constexpr uint32_t kMaxExponentGap = 10;      // 53 + 10 + 1 bits <= 64
 
-// The biased exponent of a double that may take the double route, or 0 for
-// a zero; -1 for anything else.
-inline int32_t UsableExponent(double d) {
+inline uint64_t BitsOf(double d) {
   uint64_t bits;
   std::memcpy(&bits, &d, sizeof bits);
-  if ((bits << 1) == 0) return 0;
-  const uint32_t field = static_cast<uint32_t>(bits >> 52) & 0x7FF;
-  if (field < kMinExponentField || field > kMaxExponentField) return -1;
-  return static_cast<int32_t>(field);
+  return bits;
 }
+
+inline uint32_t ExponentField(uint64_t bits) { return static_cast<uint32_t>(bits >> 52) & 0x7FF; }
+
+// kMinExponentField <= field <= kMaxExponentField, as one unsigned compare.
+inline bool InRange(uint32_t field) { return field - kMinExponentField <= kMaxExponentField - kMinExponentField; }
+
+inline bool IsZero(uint64_t bits) { return (bits << 1) == 0; }
 
 }  // namespace midpoint
 
@@ -53,12 +55,15 @@ inline bool MidpointInDouble(double l, double r, double* m) {
   (void)m;
   return false;
 #else
-  const int32_t el = UsableExponent(l);
-  const int32_t er = UsableExponent(r);
-  if (el < 0 || er < 0) return false;
-  if (el > 0 && er > 0 && (el - er > static_cast<int32_t>(kMaxExponentGap) ||
-                           er - el > static_cast<int32_t>(kMaxExponentGap))) {
-    return false;
+  const uint64_t bl = BitsOf(l);
+  const uint64_t br = BitsOf(r);
+  const uint32_t el = ExponentField(bl);
+  const uint32_t er = ExponentField(br);
+  const bool close = el - er + kMaxExponentGap <= 2 * kMaxExponentGap;  // |el - er| <= gap
+  if (!(InRange(el) && InRange(er) && close)) {
+    const bool l_fits = IsZero(bl) || InRange(el);
+    const bool r_fits = IsZero(br) || InRange(er);
+    if (!(l_fits && r_fits && (IsZero(bl) || IsZero(br)))) return false;
   }
   *m = (l + r) * 0.5;
   return true;

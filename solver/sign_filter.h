@@ -57,6 +57,10 @@ inline constexpr double kMaxAbsX = 0x1p64;
 inline constexpr double kMaxBound = 0x1p400;
 inline constexpr double kUnderflowAllowance = 0x1p-400;
 
+// 6n u for n = 0 to 9 (exact: small multiples of a power of two).
+inline constexpr double kBoundFactor[] = {0 * 6 * kUnit, 1 * 6 * kUnit, 2 * 6 * kUnit, 3 * 6 * kUnit, 4 * 6 * kUnit,
+                                          5 * 6 * kUnit, 6 * 6 * kUnit, 7 * 6 * kUnit, 8 * 6 * kUnit, 9 * 6 * kUnit};
+
 // Estrin's scheme: the coefficients in pairs c[2k] + c[2k+1] x, those in
 // pairs with x^2, then x^4 and x^8: log2 of the degree levels of dependent
 // operations instead of n steps. Recursively, the first 2^(L-1) of len
@@ -136,7 +140,7 @@ inline Pair<Number> Evaluate(Number x, const Number* c) {
   const double s = p.value;
   const double b = p.magnitude;
   if (!(b <= kMaxBound)) return 0;
-  const double bound = b * (6.0 * n * kUnit) + kUnderflowAllowance;
+  const double bound = b * kBoundFactor[n] + kUnderflowAllowance;
   if (s > bound) return 1;
   if (s < -bound) return -1;
   return 0;
