@@ -11,6 +11,7 @@
 #include "solver/poly_sign.h"
 #include "solver/random_real.h"
 #include "solver/solver_state.h"
+#include "solver/tolerance.h"
 
 namespace polyroot {
 
@@ -101,8 +102,7 @@ void TryRandomPoints() {
 // midpoint then rounds to one of them and no step could change anything
 // again, so the search stops there.
 void Bisect() {
-  const Extended tolerance = ExtendedFromBits(kToleranceBits);
-  while (SignProduct() < 0 && Abs(X(s.RightEnd) - X(s.LeftEnd)) > tolerance) {
+  while (SignProduct() < 0 && WiderThanTolerance(s.LeftEnd, s.RightEnd)) {
     double midpoint;
     if (!MidpointInDouble(s.LeftEnd, s.RightEnd, &midpoint)) {
       midpoint = StoreDouble((X(s.LeftEnd) + X(s.RightEnd)) / X(2.0));
