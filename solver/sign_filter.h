@@ -122,7 +122,7 @@ inline Pair<Number> Evaluate(Number x, const Number* c) {
 [[gnu::always_inline]] inline int32_t FilteredSign(double x, const double* c, int32_t n) {
   using namespace sign_filter;
   const double ax = std::fabs(x);
-  if (!(x == 0.0 || (ax >= kMinAbsX && ax <= kMaxAbsX))) return 0;
+  if (!(ax >= kMinAbsX && ax <= kMaxAbsX) && x != 0.0) return 0;  // NaN too
   Pair<double> p;
   switch (n) {
     case 0: p = Evaluate<0>(x, c); break;
@@ -135,7 +135,7 @@ inline Pair<Number> Evaluate(Number x, const Number* c) {
     case 7: p = Evaluate<7>(x, c); break;
     case 8: p = Evaluate<8>(x, c); break;
     case 9: p = Evaluate<9>(x, c); break;
-    default: return 0;
+    default: __builtin_unreachable();  // callers pass 0 <= n <= 9
   }
   const double s = p.value;
   const double b = p.magnitude;
