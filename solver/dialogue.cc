@@ -79,7 +79,7 @@ void WriteEquation() {
 
 // Pseudo-random points between the typed ends until the sign differs from
 // the left end's; LeftEnd and Width keep their typed values meanwhile.
-void TryRandomPoints() {
+void TryRandomPoints(const SignBound& bound) {
   s.TryCount = 0;
   while (SignProduct() > 0 && s.TryCount < kMaxTries) {
     if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
@@ -91,7 +91,7 @@ void TryRandomPoints() {
       point = StoreDouble(CheckedResult(CheckedResult(value * X(s.Width)) + X(s.LeftEnd)));
     }
     s.RightEnd = point;
-    s.RightSign = PolySign(s.RightEnd);
+    s.RightSign = PolySignWithin(bound, s.RightEnd);
   }
 }
 
@@ -101,7 +101,7 @@ void TryRandomPoints() {
 // ends can become neighbouring doubles more than the tolerance apart; the
 // midpoint then rounds to one of them and no step could change anything
 // again, so the search stops there.
-void Bisect() {
+void Bisect(const SignBound& bound) {
   while (SignProduct() < 0 && WiderThanTolerance(s.LeftEnd, s.RightEnd)) {
     double midpoint;
     if (!MidpointInDouble(s.LeftEnd, s.RightEnd, &midpoint)) {
@@ -109,7 +109,7 @@ void Bisect() {
     }
     s.Midpoint = midpoint;
     if (s.Midpoint == s.LeftEnd || s.Midpoint == s.RightEnd) break;
-    const int32_t sign = PolySign(s.Midpoint);
+    const int32_t sign = PolySignWithin(bound, s.Midpoint);
     if (sign == s.LeftSign) {
       s.LeftEnd = s.Midpoint;
     } else {
@@ -119,18 +119,28 @@ void Bisect() {
   }
 }
 
+// Every point of the search lies between the typed ends (a try can stray by
+// a rounding, and is then evaluated on its own), so one error bound for the
+// double evaluation serves them all.
+SignBound BoundForTheEnds() {
+  const double left = std::fabs(s.LeftEnd);
+  const double right = std::fabs(s.RightEnd);
+  return PrepareSignBound(left > right ? left : right);
+}
+
 void SearchRoot() {
-  s.LeftSign = PolySign(s.LeftEnd);
-  s.RightSign = PolySign(s.RightEnd);
+  const SignBound bound = BoundForTheEnds();
+  s.LeftSign = PolySignWithin(bound, s.LeftEnd);
+  s.RightSign = PolySignWithin(bound, s.RightEnd);
   s.Width = StoreDouble(CheckedResult(X(s.RightEnd) - X(s.LeftEnd)));
-  TryRandomPoints();
+  TryRandomPoints(bound);
   if (SignProduct() > 0) {
     WriteText(kNoSignChange);
     WriteLine();
     CheckIO();
     return;
   }
-  Bisect();
+  Bisect(bound);
   WriteText(kRootPrefix);
   EndWrite();
   CheckIO();

@@ -49,6 +49,21 @@ int32_t HornerSign(double x) {
   return SignOf(acc);
 }
 
+SignBound PrepareSignBound(double extent) {
+  const int32_t degree = Solver.Degree;
+  if (degree < 0 || degree >= kCoefficientCount) return {};
+  return MakeSignBound(Solver.Coefficients, degree, extent);
+}
+
+int32_t PolySignWithin(const SignBound& bound, double x) {
+  const int32_t degree = Solver.Degree;
+  if (degree >= 0 && degree < kCoefficientCount) {
+    const int32_t sign = BoundedSign(bound, x, Solver.Coefficients, degree);
+    if (sign != 0) return sign;
+  }
+  return PolySign(x);
+}
+
 int32_t PolySign(double x) {
   const int32_t degree = Solver.Degree;
   if (degree >= 0 && degree < kCoefficientCount) {

@@ -8,9 +8,18 @@
 
 #include <cstdint>
 
+#include "solver/sign_filter.h"
+
 namespace polyroot {
 
 int32_t PolySign(double x);
+
+// For the many points of one search: the double value's error bound worked
+// out once, for every x with |x| <= extent (solver/sign_filter.h), and
+// PolySign with it. A point beyond the extent, or one the bound does not
+// settle, goes through PolySign itself.
+SignBound PrepareSignBound(double extent);
+int32_t PolySignWithin(const SignBound& bound, double x);
 
 // PolySign without the double-precision first opinion (solver/sign_filter.h):
 // the extended steps themselves, always.

@@ -14,11 +14,13 @@
 // three roundings, each with a relative error of at most u (2^-64 < u), so
 // over n steps (the first, 0 * x + c_n, is exact) the stored result r has
 //   |r - p(x)| <= g(3n) q,   g(k) = k u / (1 - k u).
-// The double evaluation s below (Estrin's scheme, see Evaluate) puts each
+// The double evaluation s below (Estrin's scheme, see EstrinAt) puts each
 // term through at most 2n roundings:
 //   |s - p(x)| <= g(2n) q,
-// and its companion b, the same scheme on |c_i| and |x|, falls short of q
-// by at most the same factors: q <= b / (1 - 2n u). Hence
+// and its companion b, the same scheme on |c_i| at some a >= |x|, falls
+// short of q(a) >= q by at most the same factors: q <= b / (1 - 2n u). (q
+// only grows with |x|, so a bound worked out once at a serves every point
+// up to a: the points of one search all lie between its two ends.) Hence
 //   |r - s| <= (g(3n) + g(2n)) q <= 5n u (1 + 1e-14) b   for n <= 9,
 // and when |s| exceeds that, r is not zero and has the sign of s. The
 // factor used is 6n u: it covers the rounding of the bound itself, and it
@@ -46,6 +48,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace polyroot {
 
@@ -72,12 +75,6 @@ inline constexpr double kBoundFactor[] = {0 * 6 * kUnit, 1 * 6 * kUnit, 2 * 6 * 
 // never negative, so they serve both.
 // Number is double here; the tests put a type through the same code that
 // counts the roundings.
-template <typename Number>
-struct Pair {
-  Number value;
-  Number magnitude;
-};
-
 inline double Magnitude(double d) { return std::fabs(d); }
 
 constexpr int32_t HalfOf(int32_t len) {
@@ -92,58 +89,97 @@ constexpr int32_t LevelOf(int32_t half) {
   return level;
 }
 
-// powers[j] = x^(2^j) as computed (powers[0] = x), abs_powers[0] = |x| and
-// abs_powers[j] = powers[j] above.
-template <typename Number, int32_t Lo, int32_t Len>
-inline Pair<Number> Estrin(const Number* c, const Number* powers, const Number* abs_powers) {
+// powers[j] = x^(2^j) as computed, powers[0] = x (|x| for the magnitudes).
+template <bool kMagnitudes, typename Number, int32_t Lo, int32_t Len>
+inline Number Estrin(const Number* c, const Number* powers) {
   if constexpr (Len == 1) {
-    return {c[Lo], Magnitude(c[Lo])};
+    if constexpr (kMagnitudes) {
+      return Magnitude(c[Lo]);
+    } else {
+      return c[Lo];
+    }
   } else {
     constexpr int32_t kHalf = HalfOf(Len);
     constexpr int32_t kLevel = LevelOf(kHalf);
-    const Pair<Number> low = Estrin<Number, Lo, kHalf>(c, powers, abs_powers);
-    const Pair<Number> high = Estrin<Number, Lo + kHalf, Len - kHalf>(c, powers, abs_powers);
-    return {low.value + high.value * powers[kLevel], low.magnitude + high.magnitude * abs_powers[kLevel]};
+    const Number low = Estrin<kMagnitudes, Number, Lo, kHalf>(c, powers);
+    const Number high = Estrin<kMagnitudes, Number, Lo + kHalf, Len - kHalf>(c, powers);
+    return low + high * powers[kLevel];
   }
 }
 
-// The value of c[0..N] at x and its companion: sum |c_i| |x|^i.
-template <int32_t N, typename Number>
-inline Pair<Number> Evaluate(Number x, const Number* c) {
+template <bool kMagnitudes, int32_t N, typename Number>
+inline Number EstrinAt(Number x, const Number* c) {
   Number powers[4] = {x, x, x, x};
   for (int32_t j = 1; j < 4; ++j) powers[j] = powers[j - 1] * powers[j - 1];
-  const Number abs_powers[4] = {Magnitude(x), powers[1], powers[2], powers[3]};
-  return Estrin<Number, 0, N + 1>(c, powers, abs_powers);
+  return Estrin<kMagnitudes, Number, 0, N + 1>(c, powers);
+}
+
+// s: the value of c[0..N] at x.
+template <int32_t N, typename Number>
+inline Number ValueAt(Number x, const Number* c) {
+  return EstrinAt<false, N>(x, c);
+}
+
+// b: sum |c_i| a^i, for a >= 0.
+template <int32_t N, typename Number>
+inline Number MagnitudeAt(Number a, const Number* c) {
+  return EstrinAt<true, N>(a, c);
+}
+
+// Calls f(std::integral_constant<int32_t, n>{}) for 0 <= n <= 9.
+template <typename F>
+[[gnu::always_inline]] inline void ByDegree(int32_t n, F&& f) {
+  switch (n) {
+    case 0: f(std::integral_constant<int32_t, 0>{}); break;
+    case 1: f(std::integral_constant<int32_t, 1>{}); break;
+    case 2: f(std::integral_constant<int32_t, 2>{}); break;
+    case 3: f(std::integral_constant<int32_t, 3>{}); break;
+    case 4: f(std::integral_constant<int32_t, 4>{}); break;
+    case 5: f(std::integral_constant<int32_t, 5>{}); break;
+    case 6: f(std::integral_constant<int32_t, 6>{}); break;
+    case 7: f(std::integral_constant<int32_t, 7>{}); break;
+    case 8: f(std::integral_constant<int32_t, 8>{}); break;
+    case 9: f(std::integral_constant<int32_t, 9>{}); break;
+    default: __builtin_unreachable();  // callers pass 0 <= n <= 9
+  }
 }
 
 }  // namespace sign_filter
 
-// c[0..n] the coefficients (c[i] multiplies x^i), 0 <= n <= 9.
-[[gnu::always_inline]] inline int32_t FilteredSign(double x, const double* c, int32_t n) {
+// The bound for every point x with |x| <= extent: the magnitudes b are
+// worked out once, at the extent, since q only grows with |x|. A bound with
+// a negative extent settles nothing.
+struct SignBound {
+  double extent = -1.0;
+  double bound = 0.0;
+};
+
+// c[0..n] the coefficients (c[i] multiplies x^i), 0 <= n <= 9 here and below.
+inline SignBound MakeSignBound(const double* c, int32_t n, double extent) {
+  using namespace sign_filter;
+  if (!(extent >= 0.0 && extent <= kMaxAbsX)) return {};
+  double b;
+  ByDegree(n, [&](auto degree) [[gnu::always_inline]] { b = MagnitudeAt<degree()>(extent, c); });
+  if (!(b <= kMaxBound)) return {};
+  return {extent, b * kBoundFactor[n] + kUnderflowAllowance};
+}
+
+// +1 or -1 when the double value at x settles PolySign's sign, else 0.
+[[gnu::always_inline]] inline int32_t BoundedSign(const SignBound& sb, double x, const double* c, int32_t n) {
   using namespace sign_filter;
   const double ax = std::fabs(x);
-  if (!(ax >= kMinAbsX && ax <= kMaxAbsX) && x != 0.0) return 0;  // NaN too
-  Pair<double> p;
-  switch (n) {
-    case 0: p = Evaluate<0>(x, c); break;
-    case 1: p = Evaluate<1>(x, c); break;
-    case 2: p = Evaluate<2>(x, c); break;
-    case 3: p = Evaluate<3>(x, c); break;
-    case 4: p = Evaluate<4>(x, c); break;
-    case 5: p = Evaluate<5>(x, c); break;
-    case 6: p = Evaluate<6>(x, c); break;
-    case 7: p = Evaluate<7>(x, c); break;
-    case 8: p = Evaluate<8>(x, c); break;
-    case 9: p = Evaluate<9>(x, c); break;
-    default: __builtin_unreachable();  // callers pass 0 <= n <= 9
-  }
-  const double s = p.value;
-  const double b = p.magnitude;
-  if (!(b <= kMaxBound)) return 0;
-  const double bound = b * kBoundFactor[n] + kUnderflowAllowance;
-  if (s > bound) return 1;
-  if (s < -bound) return -1;
+  if (!(ax <= sb.extent)) return 0;                 // NaN too
+  if (!(ax >= kMinAbsX) && x != 0.0) return 0;
+  double s;
+  ByDegree(n, [&](auto degree) [[gnu::always_inline]] { s = ValueAt<degree()>(x, c); });
+  if (s > sb.bound) return 1;
+  if (s < -sb.bound) return -1;
   return 0;
+}
+
+// The same for one point, with the bound worked out at |x|.
+inline int32_t FilteredSign(double x, const double* c, int32_t n) {
+  return BoundedSign(MakeSignBound(c, n, std::fabs(x)), x, c, n);
 }
 
 }  // namespace polyroot

@@ -61,14 +61,23 @@ std::string Describe(double x, const double* c, int32_t n) {
   return out;
 }
 
-// Checks one case; returns whether the filter settled it.
-bool CheckCase(double x, const double* c, int32_t n) {
-  const int32_t filtered = FilteredSign(x, c, n);
-  if (filtered == 0) return false;
+// A settled sign must be the extended steps' sign, with every step finite.
+void CheckSettled(int32_t settled, double x, const double* c, int32_t n, const char* how) {
+  if (settled == 0) return;
   const Reference ref = ExtendedHorner(x, c, n);
-  EXPECT_TRUE(ref.every_step_finite) << "settled where a step is not finite: " << Describe(x, c, n);
-  EXPECT_EQ(filtered, ref.sign) << Describe(x, c, n);
-  return true;
+  EXPECT_TRUE(ref.every_step_finite) << how << " settled where a step is not finite: " << Describe(x, c, n);
+  EXPECT_EQ(settled, ref.sign) << how << ": " << Describe(x, c, n);
+}
+
+// Checks one point, with its own bound and with one shared by every point
+// up to `extent` (which may be below |x|: then nothing may be settled).
+void CheckCase(double x, const double* c, int32_t n, double extent) {
+  CheckSettled(FilteredSign(x, c, n), x, c, n, "FilteredSign");
+  const int32_t bounded = BoundedSign(MakeSignBound(c, n, extent), x, c, n);
+  if (!(std::fabs(x) <= extent)) {
+    EXPECT_EQ(bounded, 0) << "settled beyond the extent " << extent << ": " << Describe(x, c, n);
+  }
+  CheckSettled(bounded, x, c, n, "BoundedSign");
 }
 
 bool ExhaustiveRequested() {
@@ -108,6 +117,20 @@ class Draw {
     }
   }
 
+  // An extent for a bound shared with other points: |x| itself, a little or
+  // much more, the far end of some interval, or just short of |x|.
+  double ExtentFor(double x) {
+    const double a = std::fabs(x);
+    switch (Int(0, 5)) {
+      case 0: return a;
+      case 1: return Step(a, Int(1, 3));
+      case 2: return a * (1.0 + static_cast<double>(Int(1, 8)));
+      case 3: return std::max(a, std::fabs(Scaled(-70, 70)));
+      case 4: return Step(a, -1);
+      default: return std::fabs(Scaled(-70, 70));
+    }
+  }
+
   // k units in the last place away from x.
   static double Step(double x, int32_t k) {
     const double toward = k > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
@@ -143,48 +166,50 @@ void RunDraws(uint64_t seed, int64_t count) {
   Draw draw(seed);
   double c[kCoefficientCount];
   double roots[kCoefficientCount];
+  int32_t n = 0;
+  auto check = [&](double x) { CheckCase(x, c, n, draw.ExtentFor(x)); };
   for (int64_t k = 0; k < count; ++k) {
     switch (k % 6) {
       case 0: {  // near the roots, a few units in the last place around each
-        const int32_t n = FromRoots(draw, c, roots, 1.0);
+        n = FromRoots(draw, c, roots, 1.0);
         const double r = roots[draw.Int(0, n - 1)];
-        CheckCase(Draw::Step(r, draw.Int(-40, 40)), c, n);
-        CheckCase(r + draw.Scaled(-60, -10), c, n);
+        check(Draw::Step(r, draw.Int(-40, 40)));
+        check(r + draw.Scaled(-60, -10));
         break;
       }
       case 1: {  // tight clusters of roots: heavy cancellation between them
-        const int32_t n = FromRoots(draw, c, roots, 0x1p-20);
-        CheckCase(roots[0] + draw.Scaled(-50, -5), c, n);
+        n = FromRoots(draw, c, roots, 0x1p-20);
+        check(roots[0] + draw.Scaled(-50, -5));
         break;
       }
       case 2: {  // ordinary coefficients and points
-        const int32_t n = draw.Int(0, kMaxDegree);
+        n = draw.Int(0, kMaxDegree);
         for (int32_t i = 0; i <= n; ++i) c[i] = draw.Int(0, 7) == 0 ? 0.0 : draw.Scaled(-20, 20);
-        CheckCase(draw.Scaled(-10, 10), c, n);
+        check(draw.Scaled(-10, 10));
         break;
       }
       case 3: {  // magnitudes around the filter's limits on x and on the bound
-        const int32_t n = draw.Int(0, kMaxDegree);
+        n = draw.Int(0, kMaxDegree);
         for (int32_t i = 0; i <= n; ++i) c[i] = draw.Scaled(-1074, 1023);
         const double edges[] = {0x1p-64, 0x1p64, std::nextafter(0x1p-64, 0.0), std::nextafter(0x1p64, 1e300)};
         const double x = draw.Coin() ? edges[draw.Int(0, 3)] : draw.Scaled(-70, 70);
-        CheckCase(draw.Coin() ? x : -x, c, n);
+        check(draw.Coin() ? x : -x);
         for (int32_t i = 0; i <= n; ++i) c[i] = draw.Scaled(360, 420) / static_cast<double>(1 + draw.Int(0, 1000));
-        CheckCase(draw.Scaled(-3, 3), c, n);
+        check(draw.Scaled(-3, 3));
         break;
       }
       case 4: {  // tiny values: products and sums in and below the subnormal range
-        const int32_t n = draw.Int(0, kMaxDegree);
+        n = draw.Int(0, kMaxDegree);
         for (int32_t i = 0; i <= n; ++i) c[i] = draw.Scaled(-1074, -900);
-        CheckCase(draw.Scaled(-64, 64), c, n);
+        check(draw.Scaled(-64, 64));
         c[0] = draw.Scaled(-1074, -1000);
-        CheckCase(draw.Scaled(-64, 10), c, n);
+        check(draw.Scaled(-64, 10));
         break;
       }
       default: {  // anything at all, infinities, NaNs and signed zeros included
-        const int32_t n = draw.Int(0, kMaxDegree);
+        n = draw.Int(0, kMaxDegree);
         for (int32_t i = 0; i <= n; ++i) c[i] = draw.AnyDouble();
-        CheckCase(draw.AnyDouble(), c, n);
+        check(draw.AnyDouble());
         break;
       }
     }
@@ -201,6 +226,17 @@ TEST(SignFilter, Exhaustive) {
 
 // Where the double value is far from zero the filter must answer; where the
 // extended steps alone can tell, or a fault may arise, it must not.
+TEST(SignFilter, SharedBoundSettlesNothingBeyondItsExtent) {
+  const double c[] = {-2, 0, 1};  // x^2 - 2
+  const SignBound up_to_one = MakeSignBound(c, 2, 1.0);
+  EXPECT_EQ(BoundedSign(up_to_one, 1.0, c, 2), -1);
+  EXPECT_EQ(BoundedSign(up_to_one, -0.5, c, 2), -1);
+  EXPECT_EQ(BoundedSign(up_to_one, 2.0, c, 2), 0);
+  EXPECT_EQ(BoundedSign(MakeSignBound(c, 2, 0x1p65), 2.0, c, 2), 0);  // extent past 2^64: no bound
+  EXPECT_EQ(BoundedSign(MakeSignBound(c, 2, std::nan("")), 2.0, c, 2), 0);
+  EXPECT_EQ(BoundedSign(SignBound{}, 0.0, c, 2), 0);
+}
+
 TEST(SignFilter, SettlesPlainCasesAndLeavesTheRest) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -231,16 +267,18 @@ TEST(SignFilter, SettlesPlainCasesAndLeavesTheRest) {
   };
   for (const Case& k : cases) {
     EXPECT_EQ(FilteredSign(k.x, k.c, k.n), k.expected) << k.what;
+    EXPECT_EQ(BoundedSign(MakeSignBound(k.c, k.n, std::fabs(k.x)), k.x, k.c, k.n), k.expected) << k.what;
     if (k.expected != 0) {
       EXPECT_EQ(ExtendedHorner(k.x, k.c, k.n).sign, k.expected) << k.what;
     }
   }
 }
 
-// PolySign, which asks the filter first, and HornerSign, which never does,
-// agree on the dialogue's own state (the filter is used only for degrees
+// PolySign and PolySignWithin (with a bound shared up to an extent beyond
+// the point or short of it), which ask the filter first, and HornerSign,
+// which never does, agree on the dialogue's own state (the filter is used only for degrees
 // 0 to 9; other degrees go to the checked steps, which are not called here).
-TEST(SignFilter, PolySignEqualsHornerSign) {
+TEST(SignFilter, PolySignAndPolySignWithinEqualHornerSign) {
   Draw draw(7);
   const SolverState saved = Solver;
   double roots[kCoefficientCount];
@@ -250,6 +288,8 @@ TEST(SignFilter, PolySignEqualsHornerSign) {
     const double x = k % 2 == 0 ? Draw::Step(roots[0], draw.Int(-3, 3)) : draw.Scaled(-8, 8);
     if (!ExtendedHorner(x, Solver.Coefficients, Solver.Degree).every_step_finite) continue;
     ASSERT_EQ(PolySign(x), HornerSign(x)) << Describe(x, Solver.Coefficients, Solver.Degree);
+    const SignBound bound = PrepareSignBound(std::fabs(x) * (k % 3 == 0 ? 0.5 : 2.0));
+    ASSERT_EQ(PolySignWithin(bound, x), HornerSign(x)) << Describe(x, Solver.Coefficients, Solver.Degree);
   }
   Solver.Degree = -1;
   EXPECT_EQ(PolySign(3.0), 0);  // no steps at all: acc stays 0
@@ -270,9 +310,8 @@ template <int32_t N>
 void ExpectRoundingsWithinTwoN() {
   Roundings c[N + 1];
   for (Roundings& r : c) r = {0};
-  const sign_filter::Pair<Roundings> p = sign_filter::Evaluate<N>(Roundings{0}, c);
-  EXPECT_LE(p.value.most, 2 * N) << "degree " << N;
-  EXPECT_LE(p.magnitude.most, 2 * N) << "degree " << N;
+  EXPECT_LE(sign_filter::ValueAt<N>(Roundings{0}, c).most, 2 * N) << "degree " << N;
+  EXPECT_LE(sign_filter::MagnitudeAt<N>(Roundings{0}, c).most, 2 * N) << "degree " << N;
 }
 
 TEST(SignFilter, NoTermIsRoundedMoreThanTwiceTheDegree) {
