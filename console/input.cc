@@ -1,5 +1,7 @@
 #include "console/input.h"
 
+#include <cstring>
+
 #include "console/integer_token.h"
 #include "console/pending_io_error.h"
 #include "console/real_token.h"
@@ -68,7 +70,19 @@ bool CollectToken(uint8_t* token, size_t limit, size_t* size) {
   size_t n = 0;
   token[n++] = b;
   while (n < limit) {
-    b = TakeByte();
+    // The bytes already buffered, scanned with local copies of the position
+    // (the token's byte stores could otherwise alias the stream's fields).
+    const size_t start = in.position;
+    const size_t count = in.count;
+    const size_t end = count - start < limit - n ? count : start + (limit - n);
+    size_t position = start;
+    while (position < end && in.buffer[position] > kLastSeparator) ++position;
+    std::memcpy(token + n, in.buffer + start, position - start);
+    n += position - start;
+    in.position = position;
+    if (n == limit) break;
+    if (position < count) break;  // a separator (or 26), left for the next operation
+    b = TakeByte();  // refills
     if (b <= kLastSeparator) {
       if (b != kEndOfInput) GiveBack();  // the separator stays for the next operation
       break;

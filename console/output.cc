@@ -50,6 +50,26 @@ bool Deliver() {
   return true;
 }
 
+// Up to 32 bytes as two overlapping fixed-size moves, which compile to a
+// few loads and stores: most pieces are that short, and a call to memcpy
+// costs more than the copy.
+constexpr size_t kShortPiece = 32;
+
+void CopyShort(uint8_t* to, const char* from, size_t n) {
+  if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = static_cast<uint8_t>(from[i]);
+  }
+}
+
 // Puts one piece (the text of one operation, or blanks of its field) into
 // the stream. When a delivery fails, the rest of the piece is lost too.
 void PutPiece(const char* bytes, size_t size) {
@@ -59,6 +79,12 @@ void PutPiece(const char* bytes, size_t size) {
       PendingIOError = kIoOutputNoHandle;
       return;
     }
+  }
+  if (size <= kShortPiece && size <= kOutputBufferSize - out.count) {
+    CopyShort(out.buffer + out.count, bytes, size);
+    out.count += size;
+    if (out.count == kOutputBufferSize) Deliver();
+    return;
   }
   while (size > 0) {
     size_t n = kOutputBufferSize - out.count;
