@@ -102,9 +102,13 @@ void TryRandomPoints(const SignBound& bound) {
 // midpoint then rounds to one of them and no step could change anything
 // again, so the search stops there.
 void Bisect(const SignBound& bound) {
+  bool double_route = false;  // once true, true for the rest of the search
   while (SignProduct() < 0 && WiderThanTolerance(s.LeftEnd, s.RightEnd)) {
     double midpoint;
-    if (!MidpointInDouble(s.LeftEnd, s.RightEnd, &midpoint)) {
+    if (!double_route) double_route = StaysInDoubleRoute(s.LeftEnd, s.RightEnd);
+    if (double_route) {
+      midpoint = (s.LeftEnd + s.RightEnd) * 0.5;
+    } else if (!MidpointInDouble(s.LeftEnd, s.RightEnd, &midpoint)) {
       midpoint = StoreDouble((X(s.LeftEnd) + X(s.RightEnd)) / X(2.0));
     }
     s.Midpoint = midpoint;

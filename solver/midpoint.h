@@ -70,6 +70,26 @@ inline bool MidpointInDouble(double l, double r, double* m) {
 #endif
 }
 
+// Whether l and r are both normal, below 2^1022, of one sign and at most 10
+// exponents apart. Then so is every later pair of ends of the halving: the
+// midpoint of such a pair lies between its ends, so it has their sign and
+// an exponent between theirs. From then on the double route needs no test:
+// the midpoint is (l + r) * 0.5.
+inline bool StaysInDoubleRoute(double l, double r) {
+  using namespace midpoint;
+#if FLT_EVAL_METHOD != 0
+  (void)l;
+  (void)r;
+  return false;
+#else
+  const uint64_t bl = BitsOf(l);
+  const uint64_t br = BitsOf(r);
+  const uint32_t el = ExponentField(bl);
+  const uint32_t er = ExponentField(br);
+  return InRange(el) && InRange(er) && el - er + kMaxExponentGap <= 2 * kMaxExponentGap && (bl >> 63) == (br >> 63);
+#endif
+}
+
 }  // namespace polyroot
 
 #endif  // POLYROOT_SOLVER_MIDPOINT_H_

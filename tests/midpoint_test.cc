@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -100,6 +101,41 @@ TEST(Midpoint, TakesTheDoubleRouteOnlyWithinItsLimits) {
   for (const Case& k : cases) {
     EXPECT_EQ(CheckPair(k.l, k.r), k.taken) << std::hexfloat << k.l << " " << k.r;
   }
+}
+
+// The halving trusts StaysInDoubleRoute once it holds: every later pair of
+// ends must satisfy it again, and the double midpoint must be the
+// statement's. Random halvings from pairs at the edges of the condition.
+TEST(Midpoint, DoubleRouteStaysForEveryLaterPair) {
+  if (FLT_EVAL_METHOD != 0) GTEST_SKIP() << "double arithmetic is wider here: the route is never taken";
+  std::mt19937_64 rng(7);
+  const int32_t bases[] = {-1030, -1022, -1021, -1015, -1000, -1, 0, 1, 1000, 1012, 1018, 1021, 1022, 1023};
+  for (int32_t i = 0; i < 20'000; ++i) {
+    const int32_t base = bases[rng() % std::size(bases)];
+    const int32_t other = std::clamp(base + static_cast<int32_t>(rng() % 23) - 11, -1074, 1023);
+    double l = WithExponent(rng, base);
+    double r = WithExponent(rng, other);
+    if (rng() & 1) {
+      l = -l;
+      r = -r;
+    }
+    if (!StaysInDoubleRoute(l, r)) continue;
+    for (int32_t step = 0; step < 70; ++step) {
+      ASSERT_TRUE(StaysInDoubleRoute(l, r)) << std::hexfloat << l << " " << r;
+      const double m = (l + r) * 0.5;
+      ASSERT_EQ(BitsOfDouble(m), BitsOfDouble(Statement(l, r))) << std::hexfloat << l << " " << r;
+      if (m == l || m == r) break;
+      if (rng() & 1) {
+        l = m;
+      } else {
+        r = m;
+      }
+    }
+  }
+  EXPECT_FALSE(StaysInDoubleRoute(-1.0, 1.0));     // opposite signs: a midpoint can be 0
+  EXPECT_FALSE(StaysInDoubleRoute(0.0, 1.0));      // zero
+  EXPECT_FALSE(StaysInDoubleRoute(1.0, 0x1p11));   // 11 exponents apart
+  EXPECT_TRUE(StaysInDoubleRoute(-1.0, -0x1p10));
 }
 
 }  // namespace
