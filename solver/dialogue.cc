@@ -10,6 +10,7 @@
 #include "solver/midpoint.h"
 #include "solver/poly_sign.h"
 #include "solver/random_real.h"
+#include "solver/sign_region.h"
 #include "solver/solver_state.h"
 #include "solver/tolerance.h"
 
@@ -77,9 +78,28 @@ void WriteEquation() {
   CheckIO();
 }
 
+// Tries before the interval between the typed ends is examined as a whole:
+// one with a change of sign inside is usually found by the first try or two.
+constexpr int32_t kTriesBeforeRegion = 3;
+
+// Once tries have kept the ends' sign, the interval between the typed ends
+// may be shown to keep it throughout (solver/sign_region.h): a try inside
+// then has that sign without an evaluation. [*lo, *hi] stays empty if not.
+void ShowSignKept(double typed_right, double* lo, double* hi) {
+  const double a = s.LeftEnd < typed_right ? s.LeftEnd : typed_right;
+  const double b = s.LeftEnd < typed_right ? typed_right : s.LeftEnd;
+  if (s.Degree < 0 || s.Degree >= kCoefficientCount) return;
+  if (!KeepsSignOn(s.Coefficients, s.Degree, a, b, s.LeftSign)) return;
+  *lo = a;
+  *hi = b;
+}
+
 // Pseudo-random points between the typed ends until the sign differs from
 // the left end's; LeftEnd and Width keep their typed values meanwhile.
 void TryRandomPoints(const SignBound& bound) {
+  const double typed_right = s.RightEnd;
+  double region_lo = 1.0;
+  double region_hi = 0.0;  // empty
   s.TryCount = 0;
   while (SignProduct() > 0 && s.TryCount < kMaxTries) {
     if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
@@ -91,7 +111,8 @@ void TryRandomPoints(const SignBound& bound) {
       point = StoreDouble(CheckedResult(CheckedResult(value * X(s.Width)) + X(s.LeftEnd)));
     }
     s.RightEnd = point;
-    s.RightSign = PolySignWithin(bound, s.RightEnd);
+    if (s.TryCount == kTriesBeforeRegion) ShowSignKept(typed_right, &region_lo, &region_hi);
+    s.RightSign = point >= region_lo && point <= region_hi ? s.LeftSign : PolySignWithin(bound, s.RightEnd);
   }
 }
 
