@@ -1,4 +1,5 @@
-// The solver's costs: one Horner evaluation at degree 9 (and at 1, 5 and 9),
+// The solver's costs: one evaluation at degree 9 (and at 1, 5 and 9, alone
+// and with the bound of a search),
 // whole runs in-process: the typical run, one interval cycle that needs all
 // 100 random tries before its bisection, and 1,000 interval cycles of the
 // three kinds the throughput benchmark mixes.
@@ -41,6 +42,22 @@ void PolySignByDegree(benchmark::State& state) {
   }
 }
 BENCHMARK(PolySignByDegree)->Arg(1)->Arg(5)->Arg(9);
+
+// What the dialogue's loops pay per point: PolySignWithin with the error
+// bound of the search worked out once, for every point up to |x| <= 1.
+void PolySignWithinByDegree(benchmark::State& state) {
+  polyroot::Solver = polyroot::SolverState{};
+  polyroot::Solver.Degree = static_cast<int32_t>(state.range(0));
+  const double c[] = {-3, 1.5, 2, -0.25, 7, 1, -1, 0.5, 3, 1};
+  for (int i = 0; i < polyroot::kCoefficientCount; ++i) polyroot::Solver.Coefficients[i] = c[i];
+  const polyroot::SignBound bound = polyroot::PrepareSignBound(1.0);
+  double x = 0.731;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(polyroot::PolySignWithin(bound, x));
+    benchmark::DoNotOptimize(x);
+  }
+}
+BENCHMARK(PolySignWithinByDegree)->Arg(1)->Arg(5)->Arg(9);
 
 // Roots 0.73 and 0.745: positive at both ends, and only the 100th try of
 // the run's sequence falls between the roots.

@@ -15,8 +15,10 @@
 # Checks first that the floor writes exactly polyroot's bytes (cmp), and
 # counts how many roots GSL and scipy give with the same eight decimals.
 # Then: user-space instructions per interval (valgrind --tool=callgrind,
-# summed over the 18 runs) and wall time (hyperfine, RUNS runs, default 10;
-# TIMING=0 skips it).
+# summed over the 18 runs), the CPU time of each compiled program alone
+# (bench/throughput/cpu_time.c: mean user and system time over CPU_RUNS runs
+# per script, default 50, summed over the scripts) and wall time of the
+# whole loop (hyperfine, RUNS runs, default 10). TIMING=0 skips the timings.
 # Needs: valgrind, hyperfine, libgsl-dev, python3-scipy (Debian packages).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -31,6 +33,7 @@ scripts="$out/scripts"
 "$python" "$here/throughput/gen_intervals.py" "$scripts"
 cc -O2 -ffp-contract=off -o "$out/floor" "$here/throughput/floor.c" -lm
 cc -O2 -o "$out/gsl" "$here/throughput/gsl_bisection.c" -lgsl -lgslcblas -lm
+cc -O2 -o "$out/cpu_time" "$here/throughput/cpu_time.c"
 
 # Same bytes from the floor as from polyroot; what the intervals did.
 : >"$out/floor.stats"
@@ -83,6 +86,17 @@ for tool in polyroot floor gsl; do
 done
 
 if [ "${TIMING:-1}" = 0 ]; then exit 0; fi
+cpu_runs="${CPU_RUNS:-50}"
+echo "CPU time of each program alone, $cpu_runs runs per script (ms for all 18 scripts):"
+for tool in polyroot floor gsl; do
+  case $tool in
+    polyroot) binary="$polyroot" ;;
+    *) binary="$out/$tool" ;;
+  esac
+  for f in "$scripts"/poly*.in; do
+    "$out/cpu_time" "$cpu_runs" "$f" "$out/cpu.out" "$binary" 2>/dev/null
+  done | awk -v t="$tool" '{u += $1; s += $2} END {printf "  %-10s user %8.1f  sys %7.1f  user+sys %8.1f  %9.0f intervals/s\n", t, u, s, u + s, 100000 / ((u + s) / 1000)}'
+done
 loop() { echo "for f in $scripts/poly*.in; do cat \"\$f\" | $1; done > $out/timed.$2"; }
 echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')   load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 hyperfine -r "$runs" -w 1 --export-json "$out/hyperfine.json" \
