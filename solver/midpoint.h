@@ -14,8 +14,7 @@
 // Magnitudes below 2^1022 keep the double sum finite. Everything else
 // (subnormals, infinities, NaNs) is left to the extended statement, and so
 // is everything where double arithmetic is carried out in wider registers
-// (FLT_EVAL_METHOD != 0, the 32-bit x87 build): there an unrounded sum could
-// be used as the midpoint.
+// (FLT_EVAL_METHOD != 0).
 #ifndef POLYROOT_SOLVER_MIDPOINT_H_
 #define POLYROOT_SOLVER_MIDPOINT_H_
 
@@ -44,30 +43,33 @@ inline bool InRange(uint32_t field) { return field - kMinExponentField <= kMaxEx
 
 inline bool IsZero(uint64_t bits) { return (bits << 1) == 0; }
 
+// Both normal, below 2^1022, at most kMaxExponentGap exponents apart.
+inline bool NormalAndClose(uint64_t bl, uint64_t br) {
+  const uint32_t el = ExponentField(bl);
+  const uint32_t er = ExponentField(br);
+  return InRange(el) && InRange(er) && el - er + kMaxExponentGap <= 2 * kMaxExponentGap;
+}
+
+// Where double arithmetic is carried out in wider registers (the 32-bit x87
+// build), an unrounded sum could be used as the midpoint: no double route.
+inline constexpr bool kDoubleArithmetic = FLT_EVAL_METHOD == 0;
+
 }  // namespace midpoint
 
 // True and *m set when the double route gives the extended statement's bits.
 inline bool MidpointInDouble(double l, double r, double* m) {
   using namespace midpoint;
-#if FLT_EVAL_METHOD != 0
-  (void)l;
-  (void)r;
-  (void)m;
-  return false;
-#else
+  if constexpr (!kDoubleArithmetic) return false;
   const uint64_t bl = BitsOf(l);
   const uint64_t br = BitsOf(r);
-  const uint32_t el = ExponentField(bl);
-  const uint32_t er = ExponentField(br);
-  const bool close = el - er + kMaxExponentGap <= 2 * kMaxExponentGap;  // |el - er| <= gap
-  if (!(InRange(el) && InRange(er) && close)) {
-    const bool l_fits = IsZero(bl) || InRange(el);
-    const bool r_fits = IsZero(br) || InRange(er);
+  if (!NormalAndClose(bl, br)) {
+    // A zero end: the sum is the other end, exactly.
+    const bool l_fits = IsZero(bl) || InRange(ExponentField(bl));
+    const bool r_fits = IsZero(br) || InRange(ExponentField(br));
     if (!(l_fits && r_fits && (IsZero(bl) || IsZero(br)))) return false;
   }
   *m = (l + r) * 0.5;
   return true;
-#endif
 }
 
 // Whether l and r are both normal, below 2^1022, of one sign and at most 10
@@ -77,17 +79,10 @@ inline bool MidpointInDouble(double l, double r, double* m) {
 // the midpoint is (l + r) * 0.5.
 inline bool StaysInDoubleRoute(double l, double r) {
   using namespace midpoint;
-#if FLT_EVAL_METHOD != 0
-  (void)l;
-  (void)r;
-  return false;
-#else
+  if constexpr (!kDoubleArithmetic) return false;
   const uint64_t bl = BitsOf(l);
   const uint64_t br = BitsOf(r);
-  const uint32_t el = ExponentField(bl);
-  const uint32_t er = ExponentField(br);
-  return InRange(el) && InRange(er) && el - er + kMaxExponentGap <= 2 * kMaxExponentGap && (bl >> 63) == (br >> 63);
-#endif
+  return NormalAndClose(bl, br) && (bl >> 63) == (br >> 63);
 }
 
 }  // namespace polyroot

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "runtime/extended.h"
+#include "support/exhaustive.h"
 #include "support/polynomials.h"
 #include "solver/poly_sign.h"
 #include "solver/solver_state.h"
@@ -49,11 +50,6 @@ void CheckCase(double x, const double* c, int32_t n, double extent) {
     EXPECT_EQ(bounded, 0) << "settled beyond the extent " << extent << ": " << Describe(x, c, n);
   }
   CheckSettled(bounded, x, c, n, "BoundedSign");
-}
-
-bool ExhaustiveRequested() {
-  const char* env = std::getenv("POLYROOT_EXHAUSTIVE");
-  return env != nullptr && std::strcmp(env, "1") == 0;
 }
 
 void RunDraws(uint64_t seed, int64_t count) {
@@ -118,8 +114,6 @@ TEST(SignFilter, Exhaustive) {
   RunDraws(1, 200'000'000);
 }
 
-// Where the double value is far from zero the filter must answer; where the
-// extended steps alone can tell, or a fault may arise, it must not.
 TEST(SignFilter, SharedBoundSettlesNothingBeyondItsExtent) {
   const double c[] = {-2, 0, 1};  // x^2 - 2
   const SignBound up_to_one = MakeSignBound(c, 2, 1.0);
@@ -131,6 +125,8 @@ TEST(SignFilter, SharedBoundSettlesNothingBeyondItsExtent) {
   EXPECT_EQ(BoundedSign(SignBound{}, 0.0, c, 2), 0);
 }
 
+// Where the double value is far from zero the filter must answer; where the
+// extended steps alone can tell, or a fault may arise, it must not.
 TEST(SignFilter, SettlesPlainCasesAndLeavesTheRest) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -191,14 +187,7 @@ TEST(SignFilter, PolySignAndPolySignWithinEqualHornerSign) {
 }
 
 // The bound rests on each term of the double evaluation passing through at
-// most 2n roundings. A number that counts the roundings behind it (the most
-// over the terms it holds) goes through the evaluation's own code.
-struct Roundings {
-  int32_t most;
-};
-Roundings operator+(Roundings a, Roundings b) { return {std::max(a.most, b.most) + 1}; }
-Roundings operator*(Roundings a, Roundings b) { return {a.most + b.most + 1}; }
-Roundings Magnitude(Roundings r) { return r; }  // found by argument-dependent lookup
+// most 2n roundings: Roundings goes through the evaluation's own code.
 
 template <int32_t N>
 void ExpectRoundingsWithinTwoN() {

@@ -18,17 +18,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/exhaustive.h"
 #include "support/polynomials.h"
 
 namespace polyroot {
 namespace {
 
 using namespace polyroot::testing;
-
-bool ExhaustiveRequested() {
-  const char* env = std::getenv("POLYROOT_EXHAUSTIVE");
-  return env != nullptr && std::strcmp(env, "1") == 0;
-}
 
 std::string DescribeInterval(double lo, double hi, int32_t sign, const double* c, int32_t n) {
   char buf[96];
@@ -155,13 +151,7 @@ TEST(SignRegion, ProvesPlainCasesAndNothingFalse) {
 }
 
 // The error bound counts at most 3n + 1 roundings from a coefficient to a
-// Taylor coefficient; a number that counts the roundings behind it goes
-// through the shift's own code.
-struct Roundings {
-  int32_t most;
-};
-Roundings operator+(Roundings a, Roundings b) { return {std::max(a.most, b.most) + 1}; }
-Roundings operator*(Roundings a, Roundings b) { return {a.most + b.most + 1}; }
+// Taylor coefficient: Roundings goes through the shift's own code.
 
 TEST(SignRegion, TaylorShiftRoundsEachTermAtMostThreeNPlusOneTimes) {
   for (int32_t n = 0; n <= kMaxDegree; ++n) {

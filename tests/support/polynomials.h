@@ -127,6 +127,16 @@ inline int32_t FromRoots(Draw& draw, double* c, double* roots, double spread) {
   return n;
 }
 
+// A number that counts the roundings behind it (the most over the terms it
+// holds), for putting through the double evaluations' own code: a sum or a
+// product is one more rounding after those of its operands.
+struct Roundings {
+  int32_t most;
+};
+inline Roundings operator+(Roundings a, Roundings b) { return {std::max(a.most, b.most) + 1}; }
+inline Roundings operator*(Roundings a, Roundings b) { return {a.most + b.most + 1}; }
+inline Roundings Magnitude(Roundings r) { return r; }  // found by argument-dependent lookup
+
 }  // namespace polyroot::testing
 
 #endif  // POLYROOT_TESTS_SUPPORT_POLYNOMIALS_H_
