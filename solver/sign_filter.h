@@ -159,7 +159,7 @@ inline SignBound MakeSignBound(const double* c, int32_t n, double extent) {
   using namespace sign_filter;
   if (!(extent >= 0.0 && extent <= kMaxAbsX)) return {};
   double b;
-  ByDegree(n, [&](auto degree) [[gnu::always_inline]] { b = MagnitudeAt<degree()>(extent, c); });
+  ByDegree(n, [&](auto degree) { b = MagnitudeAt<degree()>(extent, c); });
   if (!(b <= kMaxBound)) return {};
   return {extent, b * kBoundFactor[n] + kUnderflowAllowance};
 }
@@ -171,7 +171,7 @@ inline SignBound MakeSignBound(const double* c, int32_t n, double extent) {
   if (!(ax <= sb.extent)) return 0;                 // NaN too
   if (!(ax >= kMinAbsX) && x != 0.0) return 0;
   double s;
-  ByDegree(n, [&](auto degree) [[gnu::always_inline]] { s = ValueAt<degree()>(x, c); });
+  ByDegree(n, [&](auto degree) { s = ValueAt<degree()>(x, c); });
   if (s > sb.bound) return 1;
   if (s < -sb.bound) return -1;
   return 0;
