@@ -16,11 +16,16 @@
 
 namespace {
 
-void PolySignDegree9(benchmark::State& state) {
+// The first degree + 1 of ten fixed coefficients, in the dialogue's state.
+void UseBenchPolynomial(int32_t degree) {
   polyroot::Solver = polyroot::SolverState{};
-  polyroot::Solver.Degree = 9;
+  polyroot::Solver.Degree = degree;
   const double c[] = {-3, 1.5, 2, -0.25, 7, 1, -1, 0.5, 3, 1};
   for (int i = 0; i < polyroot::kCoefficientCount; ++i) polyroot::Solver.Coefficients[i] = c[i];
+}
+
+void PolySignDegree9(benchmark::State& state) {
+  UseBenchPolynomial(9);
   double x = 0.731;
   for (auto _ : state) {
     benchmark::DoNotOptimize(polyroot::PolySign(x));
@@ -29,12 +34,9 @@ void PolySignDegree9(benchmark::State& state) {
 }
 BENCHMARK(PolySignDegree9);
 
-// Horner's rule at the degree given, on a point where every step stays finite.
+// PolySign at the degree given, on a point where every step stays finite.
 void PolySignByDegree(benchmark::State& state) {
-  polyroot::Solver = polyroot::SolverState{};
-  polyroot::Solver.Degree = static_cast<int32_t>(state.range(0));
-  const double c[] = {-3, 1.5, 2, -0.25, 7, 1, -1, 0.5, 3, 1};
-  for (int i = 0; i < polyroot::kCoefficientCount; ++i) polyroot::Solver.Coefficients[i] = c[i];
+  UseBenchPolynomial(static_cast<int32_t>(state.range(0)));
   double x = 0.731;
   for (auto _ : state) {
     benchmark::DoNotOptimize(polyroot::PolySign(x));
@@ -46,10 +48,7 @@ BENCHMARK(PolySignByDegree)->Arg(1)->Arg(5)->Arg(9);
 // What the dialogue's loops pay per point: PolySignWithin with the error
 // bound of the search worked out once, for every point up to |x| <= 1.
 void PolySignWithinByDegree(benchmark::State& state) {
-  polyroot::Solver = polyroot::SolverState{};
-  polyroot::Solver.Degree = static_cast<int32_t>(state.range(0));
-  const double c[] = {-3, 1.5, 2, -0.25, 7, 1, -1, 0.5, 3, 1};
-  for (int i = 0; i < polyroot::kCoefficientCount; ++i) polyroot::Solver.Coefficients[i] = c[i];
+  UseBenchPolynomial(static_cast<int32_t>(state.range(0)));
   const polyroot::SignBound bound = polyroot::PrepareSignBound(1.0);
   double x = 0.731;
   for (auto _ : state) {

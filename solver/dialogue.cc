@@ -10,7 +10,6 @@
 #include "solver/midpoint.h"
 #include "solver/poly_sign.h"
 #include "solver/random_real.h"
-#include "solver/sign_region.h"
 #include "solver/solver_state.h"
 #include "solver/tolerance.h"
 
@@ -88,8 +87,7 @@ constexpr int32_t kTriesBeforeRegion = 3;
 void ShowSignKept(double typed_right, double* lo, double* hi) {
   const double a = s.LeftEnd < typed_right ? s.LeftEnd : typed_right;
   const double b = s.LeftEnd < typed_right ? typed_right : s.LeftEnd;
-  if (s.Degree < 0 || s.Degree >= kCoefficientCount) return;
-  if (!KeepsSignOn(s.Coefficients, s.Degree, a, b, s.LeftSign)) return;
+  if (!KeepsSign(a, b, s.LeftSign)) return;
   *lo = a;
   *hi = b;
 }

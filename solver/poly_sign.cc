@@ -5,10 +5,15 @@
 #include "runtime/check_io.h"
 #include "runtime/fp_checks.h"
 #include "solver/sign_filter.h"
+#include "solver/sign_region.h"
 #include "solver/solver_state.h"
 
 namespace polyroot {
 namespace {
+
+// The double-precision shortcuts take degrees 0 to 9; any other degree
+// goes to the extended steps, whose checks deal with it.
+bool InFilterRange(int32_t degree) { return degree >= 0 && degree < kCoefficientCount; }
 
 int32_t SignOf(double acc) {
   if (acc == 0.0) return 0;
@@ -50,24 +55,25 @@ int32_t HornerSign(double x) {
 }
 
 SignBound PrepareSignBound(double extent) {
-  const int32_t degree = Solver.Degree;
-  if (degree < 0 || degree >= kCoefficientCount) return {};
-  return MakeSignBound(Solver.Coefficients, degree, extent);
+  if (!InFilterRange(Solver.Degree)) return {};
+  return MakeSignBound(Solver.Coefficients, Solver.Degree, extent);
 }
 
 int32_t PolySignWithin(const SignBound& bound, double x) {
-  const int32_t degree = Solver.Degree;
-  if (degree >= 0 && degree < kCoefficientCount) {
-    const int32_t sign = BoundedSign(bound, x, Solver.Coefficients, degree);
+  if (InFilterRange(Solver.Degree)) {
+    const int32_t sign = BoundedSign(bound, x, Solver.Coefficients, Solver.Degree);
     if (sign != 0) return sign;
   }
   return PolySign(x);
 }
 
+bool KeepsSign(double lo, double hi, int32_t sign) {
+  return InFilterRange(Solver.Degree) && KeepsSignOn(Solver.Coefficients, Solver.Degree, lo, hi, sign);
+}
+
 int32_t PolySign(double x) {
-  const int32_t degree = Solver.Degree;
-  if (degree >= 0 && degree < kCoefficientCount) {
-    const int32_t sign = FilteredSign(x, Solver.Coefficients, degree);
+  if (InFilterRange(Solver.Degree)) {
+    const int32_t sign = FilteredSign(x, Solver.Coefficients, Solver.Degree);
     if (sign != 0) return sign;
   }
   return HornerSign(x);

@@ -21,6 +21,10 @@ int32_t PolySign(double x);
 SignBound PrepareSignBound(double extent);
 int32_t PolySignWithin(const SignBound& bound, double x);
 
+// Whether PolySign is shown to be `sign` on all of [lo, hi] (see
+// solver/sign_region.h); false when it is not shown.
+bool KeepsSign(double lo, double hi, int32_t sign);
+
 // PolySign without the double-precision first opinion (solver/sign_filter.h):
 // the extended steps themselves, always.
 int32_t HornerSign(double x);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "solver/sign_filter.h"
+#include "solver/solver_state.h"
 
 namespace polyroot {
 namespace {
@@ -24,7 +25,7 @@ bool CertifyPiece(const double* c, int32_t n, double lo, double hi, int32_t sign
   if (m > hi) m = hi;
   const double rho = RoundedUp(std::fmax(hi - m, m - lo), 1);
   if (rho <= kMaxRadius) {
-    double t[10] = {};
+    double t[kCoefficientCount] = {};
     for (int32_t i = 0; i <= n; ++i) t[i] = c[i];
     TaylorShiftPass(t, n, m, 0);
     // The other sign at m: a change of sign inside, most likely; give up
