@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/real_text.h"
-#include "console/real_token.h"
+#include "numbers/real_text.h"
+#include "numbers/real_token.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // so the figures are latencies per step.
 #include <benchmark/benchmark.h>
 
-#include "runtime/soft_extended.h"
+#include "arith/soft_extended.h"
 
 namespace polyroot {
 namespace {

@@ -13,6 +13,7 @@
 #include "runtime/start_run.h"
 #include "solver/poly_sign.h"
 #include "solver/solver_state.h"
+#include "platform/memory_process.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ constexpr std::string_view kHundredTries = "2\n1\n-1.475\n0.54385\n0 1\nn\n";
 void WholeRunHundredTries(benchmark::State& state) {
   for (auto _ : state) {
     polyroot::platform::MemoryConsole console(kHundredTries);
-    benchmark::DoNotOptimize(polyroot::StartRun(console, "polyroot"));
+    benchmark::DoNotOptimize(polyroot::StartRun(console, polyroot::platform::MemoryProcess("polyroot")));
   }
 }
 BENCHMARK(WholeRunHundredTries);
@@ -76,7 +77,7 @@ constexpr std::string_view kTypical = "3\n1\n-6\n11\n-6\n0 1.5\nn\n";
 void WholeRunTypical(benchmark::State& state) {
   for (auto _ : state) {
     polyroot::platform::MemoryConsole console(kTypical);
-    benchmark::DoNotOptimize(polyroot::StartRun(console, "polyroot"));
+    benchmark::DoNotOptimize(polyroot::StartRun(console, polyroot::platform::MemoryProcess("polyroot")));
   }
 }
 BENCHMARK(WholeRunTypical);
@@ -112,7 +113,7 @@ void ThousandIntervalCycles(benchmark::State& state) {
   options.keep_output = 0;
   for (auto _ : state) {
     polyroot::platform::MemoryConsole console(script, options);
-    benchmark::DoNotOptimize(polyroot::StartRun(console, "polyroot"));
+    benchmark::DoNotOptimize(polyroot::StartRun(console, polyroot::platform::MemoryProcess("polyroot")));
   }
   state.SetItemsProcessed(state.iterations() * 1000);  // items: intervals
 }

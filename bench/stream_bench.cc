@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/input.h"
-#include "console/output.h"
+#include "streams/input.h"
+#include "streams/output.h"
 #include "platform/console.h"
 #include "platform/line_end_filter.h"
 

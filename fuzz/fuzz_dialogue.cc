@@ -28,6 +28,7 @@
 #include "platform/console.h"
 #include "platform/line_end_filter.h"
 #include "runtime/start_run.h"
+#include "platform/memory_process.h"
 
 namespace polyroot::fuzz {
 namespace {
@@ -200,7 +201,7 @@ Outcome RunOnce(const uint8_t* input, size_t size, const FuzzConsole::Options& o
   FuzzConsole console(input, size, options);
   allocations = 0;
   counting = true;
-  const int32_t exit_code = StartRun(console, "/usr/local/bin/polyroot");
+  const int32_t exit_code = StartRun(console, platform::MemoryProcess("/usr/local/bin/polyroot"));
   counting = false;
 
   FUZZ_CHECK(exit_code == 0 || exit_code == 1);

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "console/input.h"
-#include "console/pending_io_error.h"
+#include "streams/input.h"
+#include "errors/pending_io_error.h"
 #include "fuzz/small_run.h"
 #include "platform/memory_console.h"
 

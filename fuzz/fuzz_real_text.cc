@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "console/output.h"
-#include "console/real_text.h"
+#include "streams/output.h"
+#include "numbers/real_text.h"
 #include "fuzz/small_run.h"
 #include "platform/memory_console.h"
 

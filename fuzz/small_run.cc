@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "runtime/start_run.h"
+#include "platform/memory_process.h"
 
 namespace polyroot::fuzz {
 
@@ -17,7 +18,7 @@ void Fail(const char* file, int line, const char* condition) {
 
 PieceEnd RunPiece(platform::Console& console, void (*body)(void*), void* context) {
   // A piece ends like a run: 0 when it returns, 1 after a report.
-  return StartRun(console, "fuzz", RunOptions{}, body, context) == 0 ? PieceEnd::kReturned
+  return StartRun(console, platform::MemoryProcess("fuzz"), RunOptions{}, body, context) == 0 ? PieceEnd::kReturned
                                                                      : PieceEnd::kReported;
 }
 

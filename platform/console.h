@@ -1,8 +1,9 @@
-// The narrow seam between the program and the operating system: the two
-// standard handles, read as bytes, written as bytes, and what kind of handle
-// standard output is. The production build binds descriptors 0, 1 and 2
-// (platform/posix_console.h); tests and fuzzers bind memory
-// (platform/memory_console.h), so the whole dialogue runs in-process.
+// The narrow seam between the program and the operating system: standard
+// input, output and error, read as bytes, written as bytes, and what kind of
+// handle standard output is. Each system binds its own (posix/console.h:
+// descriptors 0, 1 and 2; windows/console.h: the standard handles); tests
+// and fuzzers bind memory (platform/memory_console.h), so the whole dialogue
+// runs in-process.
 #ifndef POLYROOT_PLATFORM_CONSOLE_H_
 #define POLYROOT_PLATFORM_CONSOLE_H_
 

@@ -1,4 +1,8 @@
-// What the run needs to know about its own process.
+// What a run needs to know about its own process, beside its console: the
+// program's file name for the error report, where its image lies (the
+// report's address is an offset into it), and the machine-wide override of
+// the floating-point fault masks. Each system answers in its own folder
+// (posix/, windows/); tests and fuzzers use platform/memory_process.h.
 #ifndef POLYROOT_PLATFORM_PROCESS_H_
 #define POLYROOT_PLATFORM_PROCESS_H_
 
@@ -7,18 +11,31 @@
 
 namespace polyroot::platform {
 
-// The program's file name as started, without its directory ("polyroot"
-// for "/usr/bin/polyroot"; on Windows, from the module path, "polyroot.exe"
-// for "C:\bin\polyroot.exe"), copied into `out`; returns its length (at
-// most `capacity`, cut there).
-size_t ProgramFileName(const char* path, char* out, size_t capacity);
+class Process {
+ public:
+  virtual ~Process() = default;
 
-// A machine-wide value that replaces the six fault-mask bits of the
-// floating-point control word, where the platform has such a setting.
-// On entry *value holds the current control word; a value shorter than 4
-// bytes replaces only its own bytes of it. False when there is none
-// (always, on Linux).
-bool FpuMaskOverride(uint32_t* value);
+  // The program's file name as started, without its directory ("polyroot"
+  // for "/usr/bin/polyroot"; "polyroot.exe" for "C:\bin\polyroot.exe"),
+  // copied into `out`; returns its length (at most `capacity`, cut there).
+  virtual size_t ProgramFileName(char* out, size_t capacity) const = 0;
+
+  // A code address as an offset from the start of the loaded image that
+  // holds it (the program's own on Linux), so that a report shows the same
+  // address in every run whatever the load address.
+  virtual uintptr_t ImageOffset(uintptr_t address) const = 0;
+
+  // A machine-wide value that replaces the six fault-mask bits of the
+  // floating-point control word, where the system has such a setting. On
+  // entry *value holds the current control word; a value shorter than 4
+  // bytes replaces only its own bytes of it. False when there is none.
+  virtual bool FpuMaskOverride(uint32_t* value) const = 0;
+};
+
+// The part of a '/'-separated path after its last '/' ("/usr/bin/polyroot"
+// -> "polyroot", "polyroot" -> "polyroot"), copied into `out`; returns its
+// length (at most `capacity`, cut there).
+size_t FileNameAfterSlash(const char* path, char* out, size_t capacity);
 
 }  // namespace polyroot::platform
 

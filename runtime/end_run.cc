@@ -2,9 +2,9 @@
 
 #include <csetjmp>
 
-#include "console/output.h"
-#include "console/pending_io_error.h"
-#include "runtime/error_maps.h"
+#include "streams/output.h"
+#include "errors/pending_io_error.h"
+#include "errors/error_maps.h"
 #include "runtime/error_report.h"
 #include "runtime/run_state.h"
 

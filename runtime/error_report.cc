@@ -1,9 +1,8 @@
 #include "runtime/error_report.h"
 
-#include "console/output.h"
-#include "console/pending_io_error.h"
-#include "platform/image.h"
-#include "runtime/messages.h"
+#include "streams/output.h"
+#include "errors/pending_io_error.h"
+#include "errors/messages.h"
 #include "runtime/run_state.h"
 
 namespace polyroot {
@@ -38,7 +37,7 @@ size_t FormReport(const ErrorObject& error, uintptr_t address, Encoding encoding
   const FormatArg args[] = {
       FormatArg::Bytes(name, name_size),
       FormatArg::Bytes(Run.program_name, Run.program_name_size),
-      FormatArg::Number(static_cast<int64_t>(platform::ImageOffset(address))),
+      FormatArg::Number(static_cast<int64_t>(Run.process->ImageOffset(address))),
       FormatArg::Bytes(message.bytes, message.size),
       FormatArg::Bytes(".", NeedsFullStop(message) ? 1 : 0),
   };

@@ -1,16 +1,17 @@
 // The error report: two lines on standard output,
 //   <class>がモジュール <file> の <8 hex digits> で発生しました。 LF
 //   <message>. CR LF
-// formed in a fixed 1024-byte area. The address is relative to the start of
-// the program's loaded image.
+// formed in a fixed 1024-byte area. The address is an offset into the loaded
+// image that holds it (platform::Process::ImageOffset: the program's own on
+// Linux, the module's on Windows), so it is the same in every run.
 #ifndef POLYROOT_RUNTIME_ERROR_REPORT_H_
 #define POLYROOT_RUNTIME_ERROR_REPORT_H_
 
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/error_object.h"
-#include "runtime/text.h"
+#include "errors/error_object.h"
+#include "errors/text.h"
 
 namespace polyroot {
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 #include "platform/console.h"
-#include "runtime/text.h"
+#include "platform/process.h"
+#include "errors/text.h"
 
 namespace polyroot {
 
@@ -15,6 +16,7 @@ inline constexpr size_t kProgramNameCapacity = 256;
 
 struct RunState {
   platform::Console* console = nullptr;
+  const platform::Process* process = nullptr;
   char program_name[kProgramNameCapacity] = {};  // the file name as started, no directory
   size_t program_name_size = 0;
   int32_t exit_code = 0;

@@ -2,14 +2,15 @@
 
 #include <csetjmp>
 
-#include "console/input.h"
-#include "console/output.h"
-#include "console/pending_io_error.h"
-#include "platform/process.h"
+#include "streams/input.h"
+#include "streams/output.h"
+#include "errors/pending_io_error.h"
 #include "runtime/end_run.h"
-#include "runtime/error_maps.h"
-#include "runtime/fp_environment.h"
+#include "errors/error_maps.h"
+#include "errors/raise.h"
+#include "arith/fp_environment.h"
 #include "runtime/run_state.h"
+#include "runtime/uncaught_error.h"
 #include "solver/dialogue.h"
 
 namespace polyroot {
@@ -19,13 +20,13 @@ RunState Run;
 namespace {
 
 // Start values, the floating-point unit and the two streams, not yet open.
-void CoreStep(platform::Console& console) {
+void CoreStep(platform::Console& console, const platform::Process& process) {
   Run.exit_code = 0;
   ResetSolverState();
   PendingIOError = 0;
   StartupControlWord = kDefaultControlWord;
   uint32_t masks = StartupControlWord;
-  if (platform::FpuMaskOverride(&masks)) {
+  if (process.FpuMaskOverride(&masks)) {
     // Only the six fault masks can change; precision and rounding never do.
     StartupControlWord = static_cast<uint16_t>((StartupControlWord & ~kConditionMaskBits) |
                                                (masks & kConditionMaskBits));
@@ -43,26 +44,29 @@ void ErrorObjectStep() {
 
 }  // namespace
 
-int32_t StartRun(platform::Console& console, const char* program_path, const RunOptions& options) {
-  return StartRun(console, program_path, options, [](void*) { RunDialogue(); }, nullptr);
+int32_t StartRun(platform::Console& console, const platform::Process& process,
+                 const RunOptions& options) {
+  return StartRun(console, process, options, [](void*) { RunDialogue(); }, nullptr);
 }
 
-int32_t StartRun(platform::Console& console, const char* program_path, const RunOptions& options,
-                 RunBody body, void* context) {
+int32_t StartRun(platform::Console& console, const platform::Process& process,
+                 const RunOptions& options, RunBody body, void* context) {
   std::jmp_buf exit_target;
   Run = RunState{};
   Run.console = &console;
   Run.output_encoding = options.output_encoding;
   Run.diagnostic_encoding = options.diagnostic_encoding;
-  Run.program_name_size = platform::ProgramFileName(program_path != nullptr ? program_path : "",
-                                                    Run.program_name, kProgramNameCapacity);
+  Run.process = &process;
+  Run.program_name_size = process.ProgramFileName(Run.program_name, kProgramNameCapacity);
   // Every raise goes straight to HandleUncaughtError, and EndRun comes back here.
+  SetUncaughtErrorHandler(HandleUncaughtError);
   Run.exit_target = &exit_target;
   if (setjmp(exit_target) != 0) {
     Run.exit_target = nullptr;
+    SetUncaughtErrorHandler(nullptr);  // the run is over: nothing may raise into it
     return Run.exit_code;
   }
-  CoreStep(console);
+  CoreStep(console, process);
   ErrorObjectStep();
   body(context);
   EndRun(0);

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 #include "platform/console.h"
-#include "runtime/text.h"
+#include "platform/process.h"
+#include "errors/text.h"
 
 namespace polyroot {
 
@@ -17,16 +18,16 @@ struct RunOptions {
   Encoding diagnostic_encoding = kCp932;
 };
 
-// `program_path` is the program's file name as started (argv[0]); the report
-// shows the part after its last '/'.
-int32_t StartRun(platform::Console& console, const char* program_path,
+// `console` carries the standard streams; `process` names the program and
+// places its image for the report, and gives the fault-mask override.
+int32_t StartRun(platform::Console& console, const platform::Process& process,
                  const RunOptions& options = RunOptions{});
 
 // The same run with another piece of the program in the dialogue's place,
 // for tests and fuzzers: the same start-up, the same reports, the same end.
 using RunBody = void (*)(void* context);
-int32_t StartRun(platform::Console& console, const char* program_path, const RunOptions& options,
-                 RunBody body, void* context);
+int32_t StartRun(platform::Console& console, const platform::Process& process,
+                 const RunOptions& options, RunBody body, void* context);
 
 }  // namespace polyroot
 

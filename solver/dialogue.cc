@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "console/input.h"
-#include "console/output.h"
-#include "runtime/check_io.h"
-#include "runtime/fp_checks.h"
+#include "streams/input.h"
+#include "streams/output.h"
+#include "errors/check_io.h"
+#include "errors/fp_checks.h"
 #include "solver/dialogue_texts.h"
 #include "solver/midpoint.h"
 #include "solver/poly_sign.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "runtime/check_io.h"
-#include "runtime/fp_checks.h"
+#include "errors/check_io.h"
+#include "errors/fp_checks.h"
 #include "solver/sign_filter.h"
 #include "solver/sign_region.h"
 #include "solver/solver_state.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "runtime/extended.h"
+#include "arith/extended.h"
 
 namespace polyroot {
 

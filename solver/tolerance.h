@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-#include "runtime/extended.h"
+#include "arith/extended.h"
 #include "solver/solver_state.h"
 
 namespace polyroot {

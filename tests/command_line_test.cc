@@ -1,4 +1,4 @@
-#include "platform/command_line.h"
+#include "runtime/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "support/program_command.h"
 
-namespace polyroot::platform {
+namespace polyroot {
 namespace {
 
 using Action = CommandLine::Action;
@@ -127,4 +127,4 @@ TEST(CommandLineProgram, HelpVersionAndErrors) {
 }
 
 }  // namespace
-}  // namespace polyroot::platform
+}  // namespace polyroot

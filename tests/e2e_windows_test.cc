@@ -3,7 +3,7 @@
 // it they are skipped):
 // - processor faults that nothing handles reach the error report through
 //   structured exception handling; they are injected by the test build
-//   polyroot_testhooks.exe (tests/win32/test_hooks_win32.h), never by
+//   polyroot_testhooks.exe (windows/test_hooks.h), never by
 //   polyroot.exe;
 // - the keyboard-type override of the fault masks, with "FPUMaskValue"
 //   written into the Wine registry by `wine reg`; Wine's keyboard is never an

@@ -1,6 +1,6 @@
 // From error reasons, I/O codes and fault codes to error objects: the class
 // tree, the two maps, MakeInOutError and the objects made for faults.
-#include "runtime/error_maps.h"
+#include "errors/error_maps.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/pending_io_error.h"
-#include "runtime/error_classes.h"
-#include "runtime/error_object.h"
+#include "errors/pending_io_error.h"
+#include "errors/error_classes.h"
+#include "errors/error_object.h"
 #include "unit_support.h"
 
 namespace polyroot {

@@ -9,17 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "console/pending_io_error.h"
+#include "errors/pending_io_error.h"
 #include "platform/memory_console.h"
-#include "runtime/error_classes.h"
-#include "runtime/error_maps.h"
-#include "runtime/error_object.h"
+#include "platform/memory_process.h"
+#include "errors/error_classes.h"
+#include "errors/error_maps.h"
+#include "errors/error_object.h"
 #include "runtime/run_state.h"
 #include "runtime/start_run.h"
 #include "unit_support.h"
-
-// The start of the program's loaded image, placed by the linker.
-extern "C" const char __ehdr_start[];
 
 namespace polyroot {
 namespace {
@@ -29,16 +27,23 @@ using testing::HexOf;
 using testing::MaskReportAddress;
 using testing::ReportBytes;
 
+// Where the image of the process below starts.
+constexpr uintptr_t kImageStart = 0x08040000;
+
 class FormReportTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetProgramName("abcdef.exe"); }
+  void SetUp() override {
+    polyroot::Run.process = &process_;
+    SetProgramName("abcdef.exe");
+  }
+  void TearDown() override { polyroot::Run.process = nullptr; }
   static void SetProgramName(std::string_view name) {
     std::memcpy(polyroot::Run.program_name, name.data(), name.size());
     polyroot::Run.program_name_size = name.size();
   }
   static std::string Form(const ErrorObject& e, uintptr_t offset) {
     char out[kReportCapacity];
-    const size_t n = FormReport(e, reinterpret_cast<uintptr_t>(__ehdr_start) + offset, kCp932, out);
+    const size_t n = FormReport(e, kImageStart + offset, kCp932, out);
     return std::string(out, n);
   }
   static ErrorObject WithMessage(const ErrorClass& c, std::string_view cp932) {
@@ -48,6 +53,9 @@ class FormReportTest : public ::testing::Test {
     e.message[kCp932].size = cp932.size();
     return e;
   }
+
+ private:
+  const platform::MemoryProcess process_{"abcdef.exe", {.image_start = kImageStart}};
 };
 
 TEST_F(FormReportTest, BadNumberReportWithATenByteFileName) {
@@ -120,7 +128,7 @@ TEST_P(ReportedRun, EndsWithTheReportAndExitCode1) {
   platform::MemoryConsole::Options options;
   options.input_available = c.input_available;
   platform::MemoryConsole console(c.input, options);
-  EXPECT_EQ(StartRun(console, "/home/user/bin/abcdef.exe"), 1) << c.name;
+  EXPECT_EQ(StartRun(console, platform::MemoryProcess("/home/user/bin/abcdef.exe")), 1) << c.name;
   EXPECT_EQ(HexOf(MaskReportAddress(console.output())), HexOf(c.expected)) << c.name;
 }
 
@@ -143,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ReportedRun, ::testing::ValuesIn(kRuns));
 
 TEST(ReportedRun, BadDegreeReportIs93BytesAfterThePrompt) {
   platform::MemoryConsole console("abc\r\n");
-  ASSERT_EQ(StartRun(console, "abcdef.exe"), 1);
+  ASSERT_EQ(StartRun(console, platform::MemoryProcess("abcdef.exe")), 1);
   const std::string opening = testing::RunOpening();
   ASSERT_EQ(console.output().compare(0, opening.size(), opening), 0);
   const std::string report = console.output().substr(opening.size());

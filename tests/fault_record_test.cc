@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/error_maps.h"
+#include "errors/error_maps.h"
 
 namespace polyroot {
 namespace {

@@ -1,6 +1,6 @@
 // The message formatter: %s %d %x %p, argument indexes, and the cut at the
 // end of the area.
-#include "runtime/format_message.h"
+#include "errors/format_message.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/messages.h"
+#include "errors/messages.h"
 #include "unit_support.h"
 
 namespace polyroot {

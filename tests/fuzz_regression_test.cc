@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/real_text.h"
+#include "numbers/real_text.h"
 #include "platform/memory_console.h"
 
 namespace polyroot {

@@ -1,7 +1,7 @@
 // The standard input stream: bytes, separators, line ends, the end-of-input
 // marker, failures to open and to read, the request size, and the filter
 // that turns Linux line ends into the ones the stream reads.
-#include "console/input.h"
+#include "streams/input.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "console/pending_io_error.h"
+#include "errors/pending_io_error.h"
 #include "platform/console.h"
 #include "platform/line_end_filter.h"
 #include "platform/memory_console.h"
-#include "runtime/extended.h"
+#include "arith/extended.h"
 
 namespace polyroot {
 namespace {

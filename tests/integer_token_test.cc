@@ -1,5 +1,5 @@
 // The integer token conversion, and ReadInteger's 32-byte token limit.
-#include "console/integer_token.h"
+#include "numbers/integer_token.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/input.h"
-#include "console/pending_io_error.h"
+#include "streams/input.h"
+#include "errors/pending_io_error.h"
 #include "platform/memory_console.h"
 
 namespace polyroot {

@@ -17,7 +17,7 @@
 #include <limits>
 #include <random>
 
-#include "runtime/extended.h"
+#include "arith/extended.h"
 
 namespace polyroot {
 namespace {

@@ -1,6 +1,6 @@
 // The standard output stream: the field rule, when bytes reach the handle,
 // and what is recorded when the handle cannot be had or a write fails.
-#include "console/output.h"
+#include "streams/output.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "console/pending_io_error.h"
+#include "errors/pending_io_error.h"
 #include "platform/console.h"
 #include "platform/memory_console.h"
-#include "runtime/extended.h"
+#include "arith/extended.h"
 
 namespace polyroot {
 namespace {

@@ -1,6 +1,6 @@
 // The three tables of extended powers of ten, checked against exact powers
 // computed here with a small big integer, and ScaleByPowerOfTen's rules.
-#include "console/powers_of_ten.h"
+#include "numbers/powers_of_ten.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "console/scale_by_power_of_ten.h"
-#include "runtime/extended.h"
+#include "numbers/scale_by_power_of_ten.h"
+#include "arith/extended.h"
 #include "unit_support.h"
 
 namespace polyroot {

@@ -1,6 +1,6 @@
 // The text of a real value before the field rule: fixed form, exponent form,
 // the switch at 2^120, the limits on decimals and digits.
-#include "console/real_text.h"
+#include "numbers/real_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "runtime/extended.h"
+#include "arith/extended.h"
 
 namespace polyroot {
 namespace {

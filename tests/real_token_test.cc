@@ -1,6 +1,6 @@
 // The real token conversion: grammar, the value stored into a double, the
 // infinities and zeros of the exponent limits, and the overflow that ends a run.
-#include "console/real_token.h"
+#include "numbers/real_token.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,10 @@
 #include <string_view>
 
 #include "platform/memory_console.h"
-#include "runtime/extended.h"
+#include "arith/extended.h"
 #include "runtime/start_run.h"
 #include "unit_support.h"
+#include "platform/memory_process.h"
 
 namespace polyroot {
 namespace {
@@ -151,7 +152,7 @@ class CoefficientOverflow : public ::testing::TestWithParam<OverflowCase> {};
 TEST_P(CoefficientOverflow, EndsRunWithOverflowReport) {
   const std::string input = "0\r\n" + std::string(GetParam().coefficient) + "\r\n0 1\r\nn\r\n";
   platform::MemoryConsole console(input);
-  const int32_t exit_code = StartRun(console, "/opt/bin/polyroot");
+  const int32_t exit_code = StartRun(console, platform::MemoryProcess("/opt/bin/polyroot"));
   EXPECT_EQ(exit_code, 1);
   const std::string expected = testing::RunOpening() + testing::CoefficientHeading() +
                                testing::CoefficientPrompt(0) +

@@ -22,7 +22,7 @@
 #include <random>
 #include <string>
 
-#include "runtime/extended.h"
+#include "arith/extended.h"
 #include "support/exhaustive.h"
 #include "support/polynomials.h"
 #include "solver/poly_sign.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/soft_extended.h"
+#include "arith/soft_extended.h"
 #include "support/x87_bits.h"
 
 namespace polyroot {

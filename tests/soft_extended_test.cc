@@ -8,7 +8,7 @@
 // 100 million per operation. Where GNU MPFR is available (the build defines
 // POLYROOT_HAVE_MPFR) it is an independent third opinion: a small
 // cross-check, and a verdict printed next to any disagreement.
-#include "runtime/soft_extended.h"
+#include "arith/soft_extended.h"
 #include "support/x87_bits.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/messages.h"
-#include "runtime/text.h"
+#include "errors/messages.h"
+#include "errors/text.h"
 #include "solver/dialogue_texts.h"
 #include "unit_support.h"
 

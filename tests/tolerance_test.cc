@@ -11,7 +11,7 @@
 #include <limits>
 #include <random>
 
-#include "runtime/extended.h"
+#include "arith/extended.h"
 #include "solver/solver_state.h"
 
 namespace polyroot {

@@ -6,8 +6,12 @@ code page 932 bytes the program writes and, beside them, the UTF-8 form for
 terminals that cannot show code page 932. tests/texts_test.cc converts every
 code page 932 text back with iconv(3) and compares it with the UTF-8 form.
 
-Run from the repository root:  python3 tools/gen_texts.py
+Run from the repository root:  python3 tools/gen_texts.py [OUT_DIR]
+(OUT_DIR, "." by default, must hold the folders of the generated files.)
 """
+
+import os
+import sys
 
 DIALOGUE = [
     ("kTitle", "高次方程式の実数解（二分法）"),
@@ -116,8 +120,8 @@ def entry(text):
     return "%s, %d, %s, %d" % (c_bytes(cp), len(cp), c_utf8(text), len(text.encode("utf-8")))
 
 
-def main():
-    with open("solver/dialogue_texts.inc", "w", encoding="utf-8") as f:
+def main(out_dir="."):
+    with open(os.path.join(out_dir, "solver/dialogue_texts.inc"), "w", encoding="utf-8") as f:
         f.write(HEADER)
         f.write("// Each: code page 932 bytes, their count, the UTF-8 form, its count.\n")
         for name, text in DIALOGUE:
@@ -126,12 +130,12 @@ def main():
         for name, _ in DIALOGUE:
             f.write("    &%s,\n" % name)
         f.write("};\n")
-    with open("platform/usage_texts.inc", "w", encoding="utf-8") as f:
+    with open(os.path.join(out_dir, "runtime/usage_texts.inc"), "w", encoding="utf-8") as f:
         f.write(HEADER)
         f.write("// Each: code page 932 bytes, their count, the UTF-8 form, its count.\n")
         for name, text in USAGE:
             f.write("inline constexpr Text %s{%s};\n" % (name, entry(text)))
-    with open("runtime/message_table.inc", "w", encoding="utf-8") as f:
+    with open(os.path.join(out_dir, "errors/message_table.inc"), "w", encoding="utf-8") as f:
         f.write(HEADER)
         f.write("// Each: id, then code page 932 bytes, their count, the UTF-8 form, its count.\n")
         for ident, text in MESSAGES:
@@ -139,4 +143,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1] if len(sys.argv) > 1 else ".")

@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "runtime/extended.h"
+#include "arith/extended.h"
 #include "solver/solver_state.h"
 
 namespace polyroot::testing {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/soft_extended.h"
+#include "arith/soft_extended.h"
 
 #if __LDBL_MANT_DIG__ == 64 && (defined(__x86_64__) || defined(__i386__))
 

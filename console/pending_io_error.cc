@@ -1,7 +1,0 @@
-#include "console/pending_io_error.h"
-
-namespace polyroot {
-
-int32_t PendingIOError = 0;
-
-}  // namespace polyroot

@@ -1,0 +1,7 @@
+#include "errors/pending_io_error.h"
+
+namespace polyroot {
+
+int32_t PendingIOError = 0;
+
+}  // namespace polyroot

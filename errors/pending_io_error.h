@@ -1,0 +1,21 @@
+// The pending input/output error: 0 when none, else the code of the last
+// failure. Console operations set it instead of failing and never clear it;
+// CheckIO (errors/check_io.h) tests it once after every statement.
+#ifndef POLYROOT_ERRORS_PENDING_IO_ERROR_H_
+#define POLYROOT_ERRORS_PENDING_IO_ERROR_H_
+
+#include <cstdint>
+
+namespace polyroot {
+
+extern int32_t PendingIOError;
+
+// Codes of our own; every other non-zero value is the system's error number.
+inline constexpr int32_t kIoOutputNotOpen = 103;   // a statement ended on an unavailable stream
+inline constexpr int32_t kIoInputNotOpen = 104;    // standard input cannot be had
+inline constexpr int32_t kIoOutputNoHandle = 105;  // standard output cannot be had
+inline constexpr int32_t kIoBadNumber = 106;       // malformed or out-of-range number
+
+}  // namespace polyroot
+
+#endif  // POLYROOT_ERRORS_PENDING_IO_ERROR_H_

@@ -1,0 +1,69 @@
+#include "errors/raise.h"
+
+#include <cstdlib>
+
+#include "arith/fp_environment.h"
+#include "errors/check_io.h"
+#include "errors/error_maps.h"
+#include "errors/fp_checks.h"
+
+namespace polyroot {
+namespace {
+
+uintptr_t CallerLocation(void* return_address) { return reinterpret_cast<uintptr_t>(return_address); }
+
+uint32_t FaultCodeFor(FpCondition c) {
+  switch (c) {
+    case FpCondition::kInvalidOperation:
+      return fault::kFltInvalidOperation;
+    case FpCondition::kZeroDivide:
+      return fault::kFltDivideByZero;
+    case FpCondition::kOverflow:
+      break;
+  }
+  return fault::kFltOverflow;
+}
+
+[[noreturn]] void AbortOutsideARun(const ErrorObject&, uintptr_t) { std::abort(); }
+
+UncaughtErrorHandler uncaught_error_handler = AbortOutsideARun;
+
+}  // namespace
+
+void SetUncaughtErrorHandler(UncaughtErrorHandler handler) {
+  uncaught_error_handler = handler != nullptr ? handler : AbortOutsideARun;
+}
+
+void RaiseError(const ErrorObject& error, uintptr_t address) {
+  uncaught_error_handler(error, address);
+  std::abort();  // a handler that returned: there is nothing to go back to
+}
+
+void RaiseByReason(int32_t reason, uintptr_t address) {
+  RaiseError(MakeErrorForReason(reason), address);
+}
+
+void RaiseFault(uint32_t fault_code, uintptr_t address) {
+  RaiseError(MakeErrorForFault(fault_code), address);
+}
+
+void RaiseFault(const FaultRecord& fault) { RaiseError(MakeErrorForFault(fault), fault.location); }
+
+[[gnu::noinline]] void RaiseInOutError() {
+  RaiseByReason(reason::kInOut, CallerLocation(__builtin_return_address(0)));
+}
+
+[[gnu::noinline]] void RaiseRangeError() {
+  RaiseByReason(reason::kRange, CallerLocation(__builtin_return_address(0)));
+}
+
+[[gnu::noinline]] void RaiseIntOverflow() {
+  RaiseByReason(reason::kIntOverflow, CallerLocation(__builtin_return_address(0)));
+}
+
+[[gnu::noinline]] void SignalCondition(FpCondition c) {
+  if (!FaultEnabled(c)) return;
+  RaiseFault(FaultCodeFor(c), CallerLocation(__builtin_return_address(0)));
+}
+
+}  // namespace polyroot

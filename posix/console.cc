@@ -1,0 +1,66 @@
+#include "posix/console.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace polyroot::posix {
+
+using platform::HandleKind;
+using platform::IoResult;
+
+namespace {
+
+constexpr int kInputFd = 0;
+constexpr int kOutputFd = 1;
+constexpr int kDiagnosticFd = 2;
+
+bool IsOpen(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
+IoResult RawRead(int fd, uint8_t* buffer, size_t capacity) {
+  for (;;) {
+    const ssize_t n = read(fd, buffer, capacity);
+    if (n >= 0) return IoResult{static_cast<size_t>(n), 0};
+    if (errno != EINTR) return IoResult{0, errno};
+  }
+}
+
+IoResult RawWrite(int fd, const uint8_t* bytes, size_t count) {
+  for (;;) {
+    const ssize_t n = write(fd, bytes, count);
+    if (n >= 0) return IoResult{static_cast<size_t>(n), 0};
+    if (errno != EINTR) return IoResult{0, errno};
+  }
+}
+
+}  // namespace
+
+bool SystemConsole::OpenInput() { return IsOpen(kInputFd); }
+
+IoResult SystemConsole::Read(uint8_t* buffer, size_t capacity) {
+  return filter_.Read(buffer, capacity,
+                      [](uint8_t* raw, size_t n) { return RawRead(kInputFd, raw, n); });
+}
+
+HandleKind SystemConsole::OpenOutput() {
+  struct stat st;
+  if (fstat(kOutputFd, &st) != 0) return HandleKind::kUnavailable;
+  return S_ISCHR(st.st_mode) ? HandleKind::kCharacterDevice : HandleKind::kOther;
+}
+
+IoResult SystemConsole::Write(const uint8_t* bytes, size_t count) {
+  return RawWrite(kOutputFd, bytes, count);
+}
+
+void SystemConsole::WriteDiagnostic(const uint8_t* bytes, size_t count) {
+  // Best effort: there is nowhere left to report a failure of this one.
+  while (count > 0) {
+    const IoResult r = RawWrite(kDiagnosticFd, bytes, count);
+    if (r.error != 0 || r.count == 0) return;
+    bytes += r.count;
+    count -= r.count;
+  }
+}
+
+}  // namespace polyroot::posix

@@ -1,0 +1,26 @@
+// The process on Linux: its name is the base name of argv[0], its image is
+// the executable's (the ELF header lies at its start), and there is no
+// machine-wide override of the fault masks.
+#ifndef POLYROOT_POSIX_PROCESS_H_
+#define POLYROOT_POSIX_PROCESS_H_
+
+#include "platform/process.h"
+
+namespace polyroot::posix {
+
+class SystemProcess final : public platform::Process {
+ public:
+  // `argv0` as the program was started; it must outlive the process object.
+  explicit SystemProcess(const char* argv0) : argv0_(argv0 != nullptr ? argv0 : "") {}
+
+  size_t ProgramFileName(char* out, size_t capacity) const override;
+  uintptr_t ImageOffset(uintptr_t address) const override;
+  bool FpuMaskOverride(uint32_t* value) const override;
+
+ private:
+  const char* argv0_;
+};
+
+}  // namespace polyroot::posix
+
+#endif  // POLYROOT_POSIX_PROCESS_H_

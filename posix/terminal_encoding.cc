@@ -1,0 +1,36 @@
+#include "posix/terminal_encoding.h"
+
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <unistd.h>
+
+namespace polyroot::posix {
+namespace {
+
+// The locale is asked only for a terminal, and the program goes back to the
+// "C" locale at once: nothing else of it depends on the locale.
+bool LocaleIsUtf8() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
+  const char* codeset = nl_langinfo(CODESET);
+  const bool utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 ||
+                                           std::strcmp(codeset, "utf8") == 0);
+  std::setlocale(LC_CTYPE, "C");
+  return utf8;
+}
+
+}  // namespace
+
+Encoding EncodingFor(EncodingChoice choice, int fd) {
+  switch (choice) {
+    case EncodingChoice::kCp932:
+      return kCp932;
+    case EncodingChoice::kUtf8:
+      return kUtf8;
+    case EncodingChoice::kAuto:
+      break;
+  }
+  return isatty(fd) == 1 && LocaleIsUtf8() ? kUtf8 : kCp932;
+}
+
+}  // namespace polyroot::posix

@@ -1,0 +1,16 @@
+// Which encoding a standard stream gets. The program's bytes are code page
+// 932; only a terminal whose locale is UTF-8 is shown UTF-8 instead, so that
+// a person can read it. Files and pipes always get code page 932.
+#ifndef POLYROOT_POSIX_TERMINAL_ENCODING_H_
+#define POLYROOT_POSIX_TERMINAL_ENCODING_H_
+
+#include "runtime/command_line.h"
+#include "errors/text.h"
+
+namespace polyroot::posix {
+
+Encoding EncodingFor(EncodingChoice choice, int fd);
+
+}  // namespace polyroot::posix
+
+#endif  // POLYROOT_POSIX_TERMINAL_ENCODING_H_

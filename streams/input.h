@@ -1,0 +1,54 @@
+// The standard input stream: one 128-byte buffer over the console's input,
+// opened at the first read. Bytes 0-32 other than 26 separate numbers; 26 is
+// the end-of-input marker, returned but never consumed; CR or CR LF ends a
+// line. None of these operations fails towards its caller: a failure is
+// recorded in PendingIOError and the read returns a harmless value.
+#ifndef POLYROOT_STREAMS_INPUT_H_
+#define POLYROOT_STREAMS_INPUT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/console.h"
+#include "arith/extended.h"
+
+namespace polyroot {
+
+inline constexpr size_t kInputBufferSize = 128;
+inline constexpr uint8_t kEndOfInput = 26;  // Ctrl-Z
+inline constexpr uint8_t kCR = 13;
+inline constexpr uint8_t kLF = 10;
+inline constexpr size_t kIntegerTokenSize = 32;
+inline constexpr size_t kRealTokenSize = 64;
+
+struct InputStream {
+  platform::Console* console = nullptr;
+  bool open = false;
+  size_t count = 0;     // valid bytes in buffer: the last read, or the single marker
+  size_t position = 0;  // next byte to take
+  uint8_t buffer[kInputBufferSize] = {};
+};
+
+extern InputStream StandardInput;
+
+// Binds the stream to a console, not yet open, with an empty buffer.
+void PrepareInput(platform::Console& console);
+
+// The next byte, consumed unless it is 26. At end of input: 26.
+uint8_t ReadChar();
+
+// Discards up to and including the next CR, and an LF right after it.
+void SkipLine();
+
+// "+5" -> 5, "$1F" / "x1F" / "0x1F" -> 31, "$FFFFFFFF" -> -1. A malformed
+// or out-of-range token sets 106 and gives 0. End of input: 0, no code.
+int32_t ReadInteger();
+
+// "1.5E+3" -> 1500, "-." -> -0, "1e5120" -> +Inf. A malformed token sets
+// 106 and gives +0. End of input: +0, no code. A value beyond the extended
+// range raises EOverflow here.
+Extended ReadReal();
+
+}  // namespace polyroot
+
+#endif  // POLYROOT_STREAMS_INPUT_H_

@@ -1,0 +1,57 @@
+// The standard output stream: a 128-byte buffer over the console's output,
+// opened at the first write. Writes come in statements closed by EndWrite or
+// WriteLine. On a character device every statement is delivered when it
+// ends; on a file or pipe the bytes go out in blocks of exactly 128 and the
+// rest at FinishOutput. A failure is recorded in PendingIOError, never
+// returned: the system's number for a failed delivery, 105 for a write to a
+// stream that cannot be opened, 103 for a statement that ends on one.
+#ifndef POLYROOT_STREAMS_OUTPUT_H_
+#define POLYROOT_STREAMS_OUTPUT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/console.h"
+#include "arith/extended.h"
+#include "errors/text.h"
+
+namespace polyroot {
+
+inline constexpr size_t kOutputBufferSize = 128;
+
+struct OutputStream {
+  enum class State { kNotOpen, kOpen, kUnavailable };
+  platform::Console* console = nullptr;
+  State state = State::kNotOpen;
+  bool character_device = false;
+  Encoding encoding = kCp932;  // which form of a Text is written
+  size_t count = 0;            // 0 to 127 between operations
+  uint8_t buffer[kOutputBufferSize] = {};
+};
+
+extern OutputStream StandardOutput;
+
+// Binds the stream to a console, not yet open, with an empty buffer.
+void PrepareOutput(platform::Console& console, Encoding encoding = kCp932);
+
+// The bytes exactly as given; nothing added.
+void WriteText(const char* bytes, size_t size);
+// One of the program's texts, in the stream's encoding.
+void WriteText(const Text& text);
+// The bytes before the first zero byte.
+void WriteTerminatedText(const char* text);
+// Decimal, right-aligned in `width` (nothing added for width <= 0).
+void WriteInteger(int32_t value, int32_t width);
+// Fixed form with `decimals` >= 0, exponent form with `decimals` < 0
+// (numbers/real_text.h), right-aligned in `width`.
+void WriteReal(Extended value, int32_t width, int32_t decimals);
+// CR LF, then the same as EndWrite.
+void WriteLine();
+// Ends a statement: delivers the buffer on a character device.
+void EndWrite();
+// Delivers whatever the buffer holds, whatever the kind of handle.
+void FinishOutput();
+
+}  // namespace polyroot
+
+#endif  // POLYROOT_STREAMS_OUTPUT_H_

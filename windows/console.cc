@@ -1,0 +1,80 @@
+#include "windows/console.h"
+
+#include <windows.h>
+
+namespace polyroot::windows {
+
+using platform::HandleKind;
+using platform::IoResult;
+
+namespace {
+
+// A failed call always yields a non-zero code, even if the system gave none.
+int LastErrorCode() {
+  const DWORD e = GetLastError();
+  return e != 0 ? static_cast<int>(e) : static_cast<int>(ERROR_GEN_FAILURE);
+}
+
+}  // namespace
+
+// Any handle but INVALID_HANDLE_VALUE is taken, a null one included; its file
+// type is not examined. The input handle is never closed.
+bool SystemConsole::OpenInput() {
+  HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  input_ = h;
+  return true;
+}
+
+// A broken pipe (109) is the end of input, like a read of no bytes.
+IoResult SystemConsole::Read(uint8_t* buffer, size_t capacity) {
+  DWORD got = 0;
+  if (ReadFile(static_cast<HANDLE>(input_), buffer, static_cast<DWORD>(capacity), &got, nullptr)) {
+    return IoResult{got, 0};
+  }
+  const int e = LastErrorCode();
+  if (e == ERROR_BROKEN_PIPE) return IoResult{0, 0};
+  return IoResult{0, e};
+}
+
+// FILE_TYPE_CHAR is a console; FILE_TYPE_UNKNOWN (also the answer for a
+// missing handle) makes the stream unavailable and the handle is released.
+HandleKind SystemConsole::OpenOutput() {
+  HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (h == INVALID_HANDLE_VALUE) return HandleKind::kUnavailable;
+  switch (GetFileType(h)) {
+    case FILE_TYPE_UNKNOWN:
+      CloseHandle(h);
+      return HandleKind::kUnavailable;
+    case FILE_TYPE_CHAR:
+      output_ = h;
+      return HandleKind::kCharacterDevice;
+    default:
+      output_ = h;
+      return HandleKind::kOther;
+  }
+}
+
+// One WriteFile call; the count written is passed on and a short one is no error.
+IoResult SystemConsole::Write(const uint8_t* bytes, size_t count) {
+  DWORD written = 0;
+  if (WriteFile(static_cast<HANDLE>(output_), bytes, static_cast<DWORD>(count), &written,
+                nullptr)) {
+    return IoResult{written, 0};
+  }
+  return IoResult{0, LastErrorCode()};
+}
+
+void SystemConsole::WriteDiagnostic(const uint8_t* bytes, size_t count) {
+  // Best effort: there is nowhere left to report a failure of this one.
+  HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+  if (h == INVALID_HANDLE_VALUE || h == nullptr) return;
+  while (count > 0) {
+    DWORD written = 0;
+    if (!WriteFile(h, bytes, static_cast<DWORD>(count), &written, nullptr) || written == 0) return;
+    bytes += written;
+    count -= written;
+  }
+}
+
+}  // namespace polyroot::windows

@@ -1,0 +1,68 @@
+#include "windows/fault_report.h"
+
+#include <windows.h>
+
+#include <csetjmp>
+
+#include "errors/raise.h"
+#include "runtime/run_state.h"
+#include "windows/process.h"
+
+namespace polyroot::windows {
+namespace {
+
+// Stack kept free for the report after a stack overflow.
+constexpr ULONG kStackGuarantee = 64 * 1024;
+
+volatile LONG reporting = 0;
+char module_name[MAX_PATH + 1];
+
+FaultRecord RecordOf(const EXCEPTION_RECORD& r) {
+  FaultRecord f{};
+  f.code = r.ExceptionCode;
+  f.location = reinterpret_cast<uintptr_t>(r.ExceptionAddress);
+  if (r.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && r.NumberParameters >= 2) {
+    // Element 0 is 0 for a read, 1 for a write, 8 for an execution.
+    f.read_access = r.ExceptionInformation[0] == 0;
+    f.accessed = r.ExceptionInformation[1];
+  }
+  const size_t n = ModuleFileNameAt(f.location, module_name, sizeof module_name);
+  if (n != 0) {
+    f.module_name = module_name;
+    f.module_name_size = n;
+  }
+  return f;
+}
+
+LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
+  // Outside the window of the error hooks the system's own treatment applies.
+  if (!Run.hooks_installed || Run.exit_target == nullptr) return EXCEPTION_CONTINUE_SEARCH;
+  // A fault while a report is being made never starts a second one.
+  if (InterlockedExchange(&reporting, 1) != 0 || Run.report_written) ExitProcess(1);
+  const FaultRecord fault = RecordOf(*pointers->ExceptionRecord);
+  // The routines that the fault interrupted are left for good: the report
+  // and EndRun run on this stack, and EndRun comes back here to end the
+  // process instead of returning into them.
+  std::jmp_buf here;
+  if (setjmp(here) == 0) {
+    Run.exit_target = &here;
+    RaiseFault(fault);
+  }
+  ExitProcess(static_cast<UINT>(Run.exit_code));
+}
+
+}  // namespace
+
+void InstallFaultReport() {
+  // Looked up, not linked: systems before Vista do not have it.
+  using Guarantee = BOOL(WINAPI*)(PULONG);
+  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  FARPROC p = kernel != nullptr ? GetProcAddress(kernel, "SetThreadStackGuarantee") : nullptr;
+  if (p != nullptr) {
+    ULONG size = kStackGuarantee;
+    reinterpret_cast<Guarantee>(reinterpret_cast<void*>(p))(&size);
+  }
+  SetUnhandledExceptionFilter(ReportFault);
+}
+
+}  // namespace polyroot::windows

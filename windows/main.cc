@@ -1,0 +1,27 @@
+// polyroot: finds a real root of a polynomial by bisection (Win32 console).
+#include <windows.h>
+
+#include "runtime/start_run.h"
+#include "windows/console.h"
+#include "windows/fault_report.h"
+#include "windows/process.h"
+
+#if POLYROOT_TEST_HOOKS
+#include "windows/test_hooks.h"
+#endif
+
+namespace windows = polyroot::windows;
+
+int main() {
+  // The program's module: its file's path gives the name in error reports.
+  static char path[MAX_PATH + 1];
+  if (windows::ProgramPath(path, sizeof path) == 0) lstrcpyA(path, "polyroot.exe");
+  windows::InstallFaultReport();
+  windows::SystemConsole system_console;
+  polyroot::platform::Console* console = &system_console;
+#if POLYROOT_TEST_HOOKS
+  console = windows::InstallTestHooks(system_console);
+#endif
+  const windows::SystemProcess process(path);
+  ExitProcess(static_cast<UINT>(polyroot::StartRun(*console, process)));
+}

@@ -1,0 +1,84 @@
+#include "windows/process.h"
+
+#include <windows.h>
+
+#include "platform/cp932_path.h"
+#include "platform/mask_override.h"
+
+namespace polyroot::windows {
+namespace {
+
+int SystemKeyboardType(int which) { return GetKeyboardType(which); }
+
+KeyboardTypeQuery keyboard_type_query = SystemKeyboardType;
+
+// "FPUMaskValue" from our machine-wide key, 4 bytes offered; the key is
+// closed whatever the read gave.
+bool ReadMaskValue(uint32_t* value, void*) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+    return false;
+  }
+  DWORD size = sizeof *value;
+  const LONG r = RegQueryValueExA(key, kMaskValueName, nullptr, nullptr,
+                                  reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return r == ERROR_SUCCESS;
+}
+
+// The allocation base of the image that holds `address`, or null.
+HMODULE ModuleHolding(uintptr_t address) {
+  MEMORY_BASIC_INFORMATION info;
+  if (VirtualQuery(reinterpret_cast<const void*>(address), &info, sizeof info) == 0) return nullptr;
+  if (info.State != MEM_COMMIT || info.Type != MEM_IMAGE) return nullptr;
+  return static_cast<HMODULE>(info.AllocationBase);
+}
+
+size_t CopyName(const char* path, size_t size, bool colon_too, char* out, size_t capacity) {
+  const size_t start = platform::Cp932FileNameStart(path, size, colon_too);
+  size_t n = 0;
+  while (start + n < size && n < capacity) {
+    out[n] = path[start + n];
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+void SetKeyboardTypeQuery(KeyboardTypeQuery query) { keyboard_type_query = query; }
+
+// The override exists only on the two NEC keyboards; see platform/mask_override.h.
+bool SystemProcess::FpuMaskOverride(uint32_t* value) const {
+  return platform::ResolveMaskOverride(keyboard_type_query(0), keyboard_type_query(1), ReadMaskValue,
+                             nullptr, value);
+}
+
+size_t ProgramPath(char* out, size_t capacity) {
+  const DWORD n = GetModuleFileNameA(nullptr, out, static_cast<DWORD>(capacity));
+  if (n == 0 || n >= capacity) return 0;
+  return n;
+}
+
+size_t SystemProcess::ProgramFileName(char* out, size_t capacity) const {
+  size_t size = 0;
+  while (path_[size] != '\0') ++size;
+  return CopyName(path_, size, false, out, capacity);
+}
+
+size_t ModuleFileNameAt(uintptr_t address, char* out, size_t capacity) {
+  HMODULE module = ModuleHolding(address);
+  if (module == nullptr) return 0;
+  char path[MAX_PATH + 1];
+  const DWORD n = GetModuleFileNameA(module, path, sizeof path);
+  if (n == 0 || n >= sizeof path) return 0;
+  return CopyName(path, n, true, out, capacity);
+}
+
+uintptr_t SystemProcess::ImageOffset(uintptr_t address) const {
+  HMODULE module = ModuleHolding(address);
+  if (module == nullptr) module = GetModuleHandleA(nullptr);
+  return address - reinterpret_cast<uintptr_t>(module);
+}
+
+}  // namespace polyroot::windows
