@@ -4,7 +4,7 @@ powers of ten used by ScaleByPowerOfTen, as exact bit patterns.
 
 Each entry is 10^e rounded once to a 64-bit significand, ties to even. Up to
 10^27 the power fits in 64 bits (5^27 < 2^64) and the entry is exact.
-tests/powers_of_ten_test.cc checks every entry against its own big-integer
+tests/numbers/powers_of_ten_test.cc checks every entry against its own big-integer
 computation.
 
 Run from the repository root:  python3 tools/gen_powers_of_ten.py [OUT_DIR]

@@ -3,7 +3,7 @@
 
 The texts are written here once, in Japanese; the generated tables hold the
 code page 932 bytes the program writes and, beside them, the UTF-8 form for
-terminals that cannot show code page 932. tests/texts_test.cc converts every
+terminals that cannot show code page 932. tests/solver/texts_test.cc converts every
 code page 932 text back with iconv(3) and compares it with the UTF-8 form.
 
 Run from the repository root:  python3 tools/gen_texts.py [OUT_DIR]

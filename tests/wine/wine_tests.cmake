@@ -4,7 +4,7 @@
 #   cmake -S . -B build -DPOLYROOT_WINDOWS_BUILD=$PWD/build-win
 # Then ctest runs, beside the Linux tests, every end-to-end case again as
 # "wine.<test>" against polyroot.exe (the Linux-only cases left out), and the
-# Windows-only cases (tests/e2e_windows_test.cc), in a throwaway Wine prefix
+# Windows-only cases (tests/e2e/windows_test.cc), in a throwaway Wine prefix
 # in that folder (tests/support/wine.h).
 set(POLYROOT_WINDOWS_BUILD "" CACHE PATH "Folder of a Windows build to test through Wine")
 

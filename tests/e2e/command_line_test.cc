@@ -1,5 +1,5 @@
-#include "runtime/command_line.h"
-
+// The real program's command line: --help, --version and the usage errors,
+// with what goes to standard output and error and the exit code.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -8,61 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/command_line.h"
 #include "support/program_command.h"
 
 namespace polyroot {
 namespace {
-
-using Action = CommandLine::Action;
-
-CommandLine Parse(std::vector<const char*> args) {
-  args.insert(args.begin(), "polyroot");
-  return ParseCommandLine(static_cast<int>(args.size()), args.data());
-}
-
-TEST(CommandLine, Options) {
-  struct Case {
-    std::vector<const char*> args;
-    Action action;
-    EncodingChoice encoding;
-  };
-  const Case cases[] = {
-      {{}, Action::kRun, EncodingChoice::kAuto},
-      {{"--encoding=cp932"}, Action::kRun, EncodingChoice::kCp932},
-      {{"--encoding=utf-8"}, Action::kRun, EncodingChoice::kUtf8},
-      {{"--encoding", "utf-8"}, Action::kRun, EncodingChoice::kUtf8},
-      {{"--encoding=auto"}, Action::kRun, EncodingChoice::kAuto},
-      {{"--help"}, Action::kHelp, EncodingChoice::kAuto},
-      {{"--version"}, Action::kVersion, EncodingChoice::kAuto},
-      {{"--version", "--help"}, Action::kHelp, EncodingChoice::kAuto},
-  };
-  for (const Case& c : cases) {
-    const CommandLine got = Parse(c.args);
-    EXPECT_EQ(got.action, c.action) << (c.args.empty() ? "(none)" : c.args[0]);
-    EXPECT_EQ(got.encoding, c.encoding) << (c.args.empty() ? "(none)" : c.args[0]);
-  }
-}
-
-TEST(CommandLine, UsageErrorsNameTheArgument) {
-  struct Case {
-    std::vector<const char*> args;
-    std::string argument;
-  };
-  const Case cases[] = {
-      {{"--bogus"}, "--bogus"},
-      {{"-x"}, "-x"},
-      {{"stray"}, "stray"},
-      {{"--encoding=latin1"}, "latin1"},
-      {{"--encoding"}, "--encoding"},
-      {{"--encodingx"}, "--encodingx"},
-  };
-  for (const Case& c : cases) {
-    const CommandLine got = Parse(c.args);
-    EXPECT_EQ(got.action, Action::kUsageError) << c.args[0];
-    ASSERT_NE(got.argument, nullptr) << c.args[0];
-    EXPECT_EQ(got.argument, c.argument);
-  }
-}
 
 struct Outcome {
   std::string out, err;

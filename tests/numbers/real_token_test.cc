@@ -11,7 +11,7 @@
 #include "platform/memory_console.h"
 #include "arith/extended.h"
 #include "runtime/start_run.h"
-#include "unit_support.h"
+#include "support/unit_support.h"
 #include "platform/memory_process.h"
 
 namespace polyroot {

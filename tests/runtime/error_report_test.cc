@@ -17,7 +17,7 @@
 #include "errors/error_object.h"
 #include "runtime/run_state.h"
 #include "runtime/start_run.h"
-#include "unit_support.h"
+#include "support/unit_support.h"
 
 namespace polyroot {
 namespace {

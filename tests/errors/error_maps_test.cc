@@ -11,7 +11,7 @@
 #include "errors/pending_io_error.h"
 #include "errors/error_classes.h"
 #include "errors/error_object.h"
-#include "unit_support.h"
+#include "support/unit_support.h"
 
 namespace polyroot {
 namespace {

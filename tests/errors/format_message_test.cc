@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "errors/messages.h"
-#include "unit_support.h"
+#include "support/unit_support.h"
 
 namespace polyroot {
 namespace {

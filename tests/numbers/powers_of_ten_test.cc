@@ -10,7 +10,7 @@
 
 #include "numbers/scale_by_power_of_ten.h"
 #include "arith/extended.h"
-#include "unit_support.h"
+#include "support/unit_support.h"
 
 namespace polyroot {
 namespace {

@@ -10,7 +10,7 @@
 #include "errors/messages.h"
 #include "errors/text.h"
 #include "solver/dialogue_texts.h"
-#include "unit_support.h"
+#include "support/unit_support.h"
 
 namespace polyroot {
 namespace {
