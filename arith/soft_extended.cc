@@ -55,14 +55,19 @@ Unpacked Unpack(SoftExtended x) {
 }
 
 SoftExtended Zero(bool negative) { return SoftExtended(negative, 0, 0); }
-SoftExtended Infinity(bool negative) { return SoftExtended(negative, kMaxBiasedExponent, kIntegerBit); }
+SoftExtended Infinity(bool negative) {
+  return SoftExtended(negative, kMaxBiasedExponent, kIntegerBit);
+}
 
 // What the x87 returns for an invalid operation on non-NaN operands (0*inf,
 // inf-inf, 0/0, inf/inf): the negative quiet "real indefinite".
-SoftExtended DefaultNaN() { return SoftExtended(true, kMaxBiasedExponent, kIntegerBit | kQuietBit); }
+SoftExtended DefaultNaN() {
+  return SoftExtended(true, kMaxBiasedExponent, kIntegerBit | kQuietBit);
+}
 
 SoftExtended Quieted(SoftExtended nan) {
-  return SoftExtended(nan.negative(), kMaxBiasedExponent, nan.significand() | kQuietBit | kIntegerBit);
+  return SoftExtended(nan.negative(), kMaxBiasedExponent,
+                      nan.significand() | kQuietBit | kIntegerBit);
 }
 
 // The x87 rule for an operation with at least one NaN operand: a quiet NaN
@@ -194,10 +199,12 @@ Order CompareMagnitudes(const Unpacked& a, const Unpacked& b) {
   // Zeros below finite values below infinities; finite values by exponent,
   // then significand (both are normalized, subnormals included).
   const auto rank = [](Kind k) { return k == Kind::kZero ? 0 : k == Kind::kFinite ? 1 : 2; };
-  if (rank(a.kind) != rank(b.kind)) return rank(a.kind) < rank(b.kind) ? Order::kLess : Order::kGreater;
+  if (rank(a.kind) != rank(b.kind))
+    return rank(a.kind) < rank(b.kind) ? Order::kLess : Order::kGreater;
   if (a.kind != Kind::kFinite) return Order::kEqual;
   if (a.exponent != b.exponent) return a.exponent < b.exponent ? Order::kLess : Order::kGreater;
-  if (a.significand != b.significand) return a.significand < b.significand ? Order::kLess : Order::kGreater;
+  if (a.significand != b.significand)
+    return a.significand < b.significand ? Order::kLess : Order::kGreater;
   return Order::kEqual;
 }
 
@@ -281,12 +288,14 @@ constexpr int kDoubleDroppedBits = kSignificandBits - (kDoubleFractionBits + 1);
 // |value| = magnitude, exact (magnitude nonzero).
 SoftExtended FromMagnitude(bool negative, uint64_t magnitude) {
   const int shift = std::countl_zero(magnitude);
-  return SoftExtended(negative, static_cast<uint16_t>(63 - shift + kExtendedBias), magnitude << shift);
+  return SoftExtended(negative, static_cast<uint16_t>(63 - shift + kExtendedBias),
+                      magnitude << shift);
 }
 
 double DoubleFromFields(bool negative, uint64_t biased_exponent, uint64_t fraction_and_exponent) {
   const uint64_t sign = negative ? uint64_t{1} << 63 : 0;
-  return std::bit_cast<double>(sign | (biased_exponent << kDoubleFractionBits) | fraction_and_exponent);
+  return std::bit_cast<double>(sign | (biased_exponent << kDoubleFractionBits) |
+                               fraction_and_exponent);
 }
 
 }  // namespace
@@ -306,7 +315,8 @@ SoftExtended detail::FromDouble(double d) {
     if (fraction == 0) return Zero(negative);
     // A subnormal double is fraction * 2^(-1074): a normal extended.
     const SoftExtended m = FromMagnitude(negative, fraction);
-    const int exponent = m.exponent() - kExtendedBias + kDoubleMinNormalExponent - kDoubleFractionBits;
+    const int exponent =
+        m.exponent() - kExtendedBias + kDoubleMinNormalExponent - kDoubleFractionBits;
     return SoftExtended(negative, static_cast<uint16_t>(exponent + kExtendedBias), m.significand());
   }
   return SoftExtended(negative, static_cast<uint16_t>(biased - kDoubleBias + kExtendedBias),
@@ -322,14 +332,16 @@ double detail::ToDouble(SoftExtended x) {
       return DoubleFromFields(u.negative, kDoubleExponentMask, 0);
     case Kind::kNaN:
       // Storing a NaN keeps the top of its payload, quieted.
-      return DoubleFromFields(u.negative, kDoubleExponentMask,
-                              ((x.significand() | kQuietBit) >> kDoubleDroppedBits) & kDoubleFractionMask);
+      return DoubleFromFields(
+          u.negative, kDoubleExponentMask,
+          ((x.significand() | kQuietBit) >> kDoubleDroppedBits) & kDoubleFractionMask);
     case Kind::kFinite:
       break;
   }
   int exponent = u.exponent;
   if (exponent >= kDoubleMinNormalExponent) {
-    uint64_t sig = static_cast<uint64_t>(ShiftRightRoundingToNearest(u.significand, kDoubleDroppedBits));
+    uint64_t sig =
+        static_cast<uint64_t>(ShiftRightRoundingToNearest(u.significand, kDoubleDroppedBits));
     if (sig >> (kDoubleFractionBits + 1)) {  // rounded up into the next binade
       sig >>= 1;
       ++exponent;

@@ -123,7 +123,8 @@ inline bool IsZero(SoftExtended x) { return x.exponent() == 0 && x.significand()
 inline bool AddNormal(SoftExtended a, SoftExtended b, bool b_negative, SoftExtended* out) {
   bool negative = a.negative();
   bool b_is_negative = b_negative;
-  if (a.exponent() < b.exponent() || (a.exponent() == b.exponent() && a.significand() < b.significand())) {
+  if (a.exponent() < b.exponent() ||
+      (a.exponent() == b.exponent() && a.significand() < b.significand())) {
     const SoftExtended t = a;
     a = b;
     b = t;
@@ -199,8 +200,12 @@ inline SoftExtended AddSigned(SoftExtended a, SoftExtended b, bool b_negative) {
 
 }  // namespace detail
 
-inline SoftExtended operator+(SoftExtended a, SoftExtended b) { return detail::AddSigned(a, b, b.negative()); }
-inline SoftExtended operator-(SoftExtended a, SoftExtended b) { return detail::AddSigned(a, b, !b.negative()); }
+inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
+  return detail::AddSigned(a, b, b.negative());
+}
+inline SoftExtended operator-(SoftExtended a, SoftExtended b) {
+  return detail::AddSigned(a, b, !b.negative());
+}
 
 inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
   if (detail::IsNormal(a) && detail::IsNormal(b)) {
@@ -283,7 +288,8 @@ inline double RoundToDouble(SoftExtended x) {
     uint64_t kept = sig >> 11;
     const uint64_t dropped = sig & 0x7FF;
     if (dropped > 0x400 || (dropped == 0x400 && (kept & 1) != 0)) ++kept;
-    const uint64_t bits = (uint64_t{x.negative()} << 63) + (static_cast<uint64_t>(e + 1022) << 52) + kept;
+    const uint64_t bits =
+        (uint64_t{x.negative()} << 63) + (static_cast<uint64_t>(e + 1022) << 52) + kept;
     return std::bit_cast<double>(bits);
   }
   return detail::ToDouble(x);

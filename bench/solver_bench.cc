@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "platform/memory_console.h"
+#include "platform/memory_process.h"
 #include "runtime/start_run.h"
 #include "solver/poly_sign.h"
 #include "solver/solver_state.h"
-#include "platform/memory_process.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ constexpr std::string_view kHundredTries = "2\n1\n-1.475\n0.54385\n0 1\nn\n";
 void WholeRunHundredTries(benchmark::State& state) {
   for (auto _ : state) {
     polyroot::platform::MemoryConsole console(kHundredTries);
-    benchmark::DoNotOptimize(polyroot::StartRun(console, polyroot::platform::MemoryProcess("polyroot")));
+    benchmark::DoNotOptimize(
+        polyroot::StartRun(console, polyroot::platform::MemoryProcess("polyroot")));
   }
 }
 BENCHMARK(WholeRunHundredTries);
@@ -77,7 +78,8 @@ constexpr std::string_view kTypical = "3\n1\n-6\n11\n-6\n0 1.5\nn\n";
 void WholeRunTypical(benchmark::State& state) {
   for (auto _ : state) {
     polyroot::platform::MemoryConsole console(kTypical);
-    benchmark::DoNotOptimize(polyroot::StartRun(console, polyroot::platform::MemoryProcess("polyroot")));
+    benchmark::DoNotOptimize(
+        polyroot::StartRun(console, polyroot::platform::MemoryProcess("polyroot")));
   }
 }
 BENCHMARK(WholeRunTypical);
@@ -98,7 +100,7 @@ std::string ThousandIntervals() {
     std::snprintf(line, sizeof line, "%.10g\n", c);
     script += line;
   }
-  const char* intervals[] = {"-3.2 -2.9", "0.1 0.4", "1.3 0.9", "-3.3 -1.2",
+  const char* intervals[] = {"-3.2 -2.9", "0.1 0.4",  "1.3 0.9", "-3.3 -1.2",
                              "0.2 1.1",   "-1.2 0.1", "1.3 2.5"};
   for (int i = 0; i < 1000; ++i) {
     script += intervals[i % 7];
@@ -113,7 +115,8 @@ void ThousandIntervalCycles(benchmark::State& state) {
   options.keep_output = 0;
   for (auto _ : state) {
     polyroot::platform::MemoryConsole console(script, options);
-    benchmark::DoNotOptimize(polyroot::StartRun(console, polyroot::platform::MemoryProcess("polyroot")));
+    benchmark::DoNotOptimize(
+        polyroot::StartRun(console, polyroot::platform::MemoryProcess("polyroot")));
   }
   state.SetItemsProcessed(state.iterations() * 1000);  // items: intervals
 }

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "streams/input.h"
-#include "streams/output.h"
 #include "platform/console.h"
 #include "platform/line_end_filter.h"
+#include "streams/input.h"
+#include "streams/output.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ BENCHMARK(ReadIntervalLine);
 void StdioReadIntervalLine(benchmark::State& state) {
   constexpr size_t kLines = 4096;
   static char text[kLines * (sizeof kIntervalLine - 1) + 1];
-  for (size_t i = 0; i < kLines; ++i) std::memcpy(text + i * (sizeof kIntervalLine - 1), kIntervalLine, sizeof kIntervalLine - 1);
+  for (size_t i = 0; i < kLines; ++i)
+    std::memcpy(text + i * (sizeof kIntervalLine - 1), kIntervalLine, sizeof kIntervalLine - 1);
   FILE* in = nullptr;
   static char buffer[128];
   size_t line = kLines;

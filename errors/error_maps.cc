@@ -1,31 +1,32 @@
 #include "errors/error_maps.h"
 
-#include "errors/pending_io_error.h"
 #include "errors/messages.h"
+#include "errors/pending_io_error.h"
 
 namespace polyroot {
 
 using namespace error_class;
 
 const TExceptRec kReasonMap[kReasonMapSize] = {
-    {&EDivByZero, 65529},          // 3  "ゼロによる除算"
-    {&ERangeError, 65530},         // 4  "範囲チェックエラー"
-    {&EIntOverflow, 65531},        // 5  "整数のオーバーフロー"
-    {&EInvalidOp, 65532},          // 6  "不正な浮動小数点数演算命令"
-    {&EZeroDivide, 65533},         // 7  "0 による浮動小数点数除算"
-    {&EOverflow, 65534},           // 8  "浮動小数点数のオーバーフロー"
-    {&EUnderflow, 65535},          // 9  "浮動小数点数のアンダーフロー"
-    {&EInvalidCast, 65505},        // 10 "無効なクラス型キャスト"
-    {&EAccessViolation, 65506},    // 11 "アドレス %0:p でアドレス %2:p に対する%1:s違反がおきました。"
-    {&EPrivilege, 65509},          // 12 "特権命令違反"
-    {&EControlC, 65508},           // 13 "CTRL-C"
-    {&EStackOverflow, 65507},      // 14 "スタック オーバーフロー"
-    {&EVariantError, 65514},       // 15 "バリアントの型変換が不正です"
-    {&EVariantError, 65515},       // 16 "バリアントに対する演算が正しくありません"
-    {&EVariantError, 65516},       // 17 "バリアントのメソッド呼び出しは使えません"
-    {&EVariantError, 65519},       // 18 "バリアント配列を作成できません"
-    {&EVariantError, 65488},       // 19 "バリアント配列ではありません"
-    {&EVariantError, 65489},       // 20 "バリアント配列の範囲を超えています"
+    {&EDivByZero, 65529},    // 3  "ゼロによる除算"
+    {&ERangeError, 65530},   // 4  "範囲チェックエラー"
+    {&EIntOverflow, 65531},  // 5  "整数のオーバーフロー"
+    {&EInvalidOp, 65532},    // 6  "不正な浮動小数点数演算命令"
+    {&EZeroDivide, 65533},   // 7  "0 による浮動小数点数除算"
+    {&EOverflow, 65534},     // 8  "浮動小数点数のオーバーフロー"
+    {&EUnderflow, 65535},    // 9  "浮動小数点数のアンダーフロー"
+    {&EInvalidCast, 65505},  // 10 "無効なクラス型キャスト"
+    {&EAccessViolation,
+     65506},  // 11 "アドレス %0:p でアドレス %2:p に対する%1:s違反がおきました。"
+    {&EPrivilege, 65509},      // 12 "特権命令違反"
+    {&EControlC, 65508},       // 13 "CTRL-C"
+    {&EStackOverflow, 65507},  // 14 "スタック オーバーフロー"
+    {&EVariantError, 65514},   // 15 "バリアントの型変換が不正です"
+    {&EVariantError, 65515},   // 16 "バリアントに対する演算が正しくありません"
+    {&EVariantError, 65516},   // 17 "バリアントのメソッド呼び出しは使えません"
+    {&EVariantError, 65519},   // 18 "バリアント配列を作成できません"
+    {&EVariantError, 65488},   // 19 "バリアント配列ではありません"
+    {&EVariantError, 65489},   // 20 "バリアント配列の範囲を超えています"
     {&EAssertionFailed, 65491},    // 21 "アサート失敗"
     {&EExternalException, 65490},  // 22 "外部例外 %x"
     {&EIntfCastError, 65492},      // 23 "Interface はサポートされていません"
@@ -121,7 +122,8 @@ ErrorObject& MakeErrorForFault(const FaultRecord& f) {
   const bool in_module = f.module_name != nullptr;
   const Text& tmpl =
       LoadMessage(in_module ? message_id::kModuleAccessViolation : message_id::kAccessViolation);
-  const Text& kind = LoadMessage(f.read_access ? message_id::kReadAccess : message_id::kWriteAccess);
+  const Text& kind =
+      LoadMessage(f.read_access ? message_id::kReadAccess : message_id::kWriteAccess);
   for (int enc = 0; enc < kEncodingCount; ++enc) {
     const Bytes t = TextIn(tmpl, static_cast<Encoding>(enc));
     const Bytes k = TextIn(kind, static_cast<Encoding>(enc));

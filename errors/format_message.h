@@ -18,7 +18,7 @@ struct FormatArg {
   Kind kind;
   const char* text;  // kText: bytes, `size` of them
   size_t size;
-  int64_t number;    // kNumber: %d reads it signed, %x and %p unsigned 32-bit
+  int64_t number;  // kNumber: %d reads it signed, %x and %p unsigned 32-bit
 
   static FormatArg Bytes(const char* t, size_t n) { return {Kind::kText, t, n, 0}; }
   static FormatArg Number(int64_t v) { return {Kind::kNumber, nullptr, 0, v}; }

@@ -10,7 +10,9 @@
 namespace polyroot {
 namespace {
 
-uintptr_t CallerLocation(void* return_address) { return reinterpret_cast<uintptr_t>(return_address); }
+uintptr_t CallerLocation(void* return_address) {
+  return reinterpret_cast<uintptr_t>(return_address);
+}
 
 uint32_t FaultCodeFor(FpCondition c) {
   switch (c) {

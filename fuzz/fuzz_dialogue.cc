@@ -27,8 +27,8 @@
 #include "fuzz/small_run.h"
 #include "platform/console.h"
 #include "platform/line_end_filter.h"
-#include "runtime/start_run.h"
 #include "platform/memory_process.h"
+#include "runtime/start_run.h"
 
 namespace polyroot::fuzz {
 namespace {
@@ -71,7 +71,8 @@ class FuzzConsole final : public platform::Console {
 
   IoResult Read(uint8_t* buffer, size_t capacity) override {
     if (!options_.filter_line_ends) return RawRead(buffer, capacity);
-    return filter_.Read(buffer, capacity, [this](uint8_t* raw, size_t n) { return RawRead(raw, n); });
+    return filter_.Read(buffer, capacity,
+                        [this](uint8_t* raw, size_t n) { return RawRead(raw, n); });
   }
 
   HandleKind OpenOutput() override { return options_.output_kind; }
@@ -147,15 +148,19 @@ class FuzzConsole final : public platform::Console {
 
 // Code page 932 bytes, written here from the report's definition.
 constexpr std::string_view kTitleLine =
-    "\x8D\x82\x8E\x9F\x95\xFB\x92\xF6\x8E\xAE\x82\xCC\x8E\xC0\x90\x94\x89\xF0\x81\x69\x93\xF1\x95\xAA"
+    "\x8D\x82\x8E\x9F\x95\xFB\x92\xF6\x8E\xAE\x82\xCC\x8E\xC0\x90\x94\x89\xF0\x81\x69\x93\xF1\x95"
+    "\xAA"
     "\x96\x40\x81\x6A\r\n";
 constexpr std::string_view kRepeatQuestion =
-    "\x8B\xE6\x8A\xD4\x82\xF0\x95\xCF\x8D\x58\x82\xB5\x82\xC4\x92\xB2\x82\xD7\x82\xDC\x82\xB7\x82\xA9"
+    "\x8B\xE6\x8A\xD4\x82\xF0\x95\xCF\x8D\x58\x82\xB5\x82\xC4\x92\xB2\x82\xD7\x82\xDC\x82\xB7\x82"
+    "\xA9"
     " [y/n] ? ";
-constexpr std::string_view kInModule = "\x82\xAA\x83\x82\x83\x57\x83\x85\x81\x5B\x83\x8B ";  // "がモジュール "
-constexpr std::string_view kOf = " \x82\xCC ";                                                  // " の "
+constexpr std::string_view kInModule =
+    "\x82\xAA\x83\x82\x83\x57\x83\x85\x81\x5B\x83\x8B ";  // "がモジュール "
+constexpr std::string_view kOf = " \x82\xCC ";            // " の "
 constexpr std::string_view kOccurred =
-    " \x82\xC5\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42\n";  // " で発生しました。" LF
+    " \x82\xC5\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42\n";  // " で発生しました。"
+                                                                            // LF
 constexpr std::string_view kProgram = "polyroot";
 // The classes the dialogue can raise: input and output, the index check,
 // the two floating-point faults its arithmetic can meet.
@@ -171,7 +176,8 @@ void CheckEndsWithReport(std::string_view text) {
   const size_t in_module = text.rfind(kInModule);
   FUZZ_CHECK(in_module != std::string_view::npos);
   bool known_class = false;
-  for (std::string_view c : kClasses) known_class = known_class || EndsWith(text.substr(0, in_module), c);
+  for (std::string_view c : kClasses)
+    known_class = known_class || EndsWith(text.substr(0, in_module), c);
   FUZZ_CHECK(known_class);
   std::string_view rest = text.substr(in_module + kInModule.size());
   FUZZ_CHECK(rest.substr(0, kProgram.size()) == kProgram);
@@ -207,7 +213,8 @@ Outcome RunOnce(const uint8_t* input, size_t size, const FuzzConsole::Options& o
   FUZZ_CHECK(exit_code == 0 || exit_code == 1);
   FUZZ_CHECK(allocations == 0);
   // Every request but the one that met the end delivered bytes.
-  FUZZ_CHECK(console.raw_reads() <= size + 1 || options.read_error != 0 || !options.input_available);
+  FUZZ_CHECK(console.raw_reads() <= size + 1 || options.read_error != 0 ||
+             !options.input_available);
 
   uint8_t last[kTail];
   const size_t n = console.written() < kTail ? console.written() : kTail;
@@ -221,7 +228,8 @@ Outcome RunOnce(const uint8_t* input, size_t size, const FuzzConsole::Options& o
     CheckEndsWithReport(diagnostic);
   } else {
     FUZZ_CHECK(console.diagnostic_writes() == 0);
-    const size_t head = console.written() < kTitleLine.size() ? console.written() : kTitleLine.size();
+    const size_t head =
+        console.written() < kTitleLine.size() ? console.written() : kTitleLine.size();
     FUZZ_CHECK(std::string_view(reinterpret_cast<const char*>(console.head()), head) ==
                kTitleLine.substr(0, head));
     if (exit_code == 1) {
@@ -281,7 +289,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (a.write_error == 0) {
     FuzzConsole::Options b = a;
     b.read_chunk = a.read_chunk == 128 ? 1 : 128;
-    b.output_kind = a.output_kind == HandleKind::kOther ? HandleKind::kCharacterDevice : HandleKind::kOther;
+    b.output_kind =
+        a.output_kind == HandleKind::kOther ? HandleKind::kCharacterDevice : HandleKind::kOther;
     const Outcome second = RunOnce(data, size, b);
     FUZZ_CHECK(second.exit_code == first.exit_code);
     FUZZ_CHECK(second.written == first.written);

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "streams/input.h"
 #include "errors/pending_io_error.h"
 #include "fuzz/small_run.h"
 #include "platform/memory_console.h"
+#include "streams/input.h"
 
 namespace polyroot::fuzz {
 namespace {
@@ -70,8 +70,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool ExpectInteger(const std::string& t, int32_t* value) {
   size_t prefix = 0;
-  if (t[0] == '$' || t[0] == 'x' || t[0] == 'X') prefix = 1;
-  else if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) prefix = 2;
+  if (t[0] == '$' || t[0] == 'x' || t[0] == 'X')
+    prefix = 1;
+  else if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
+    prefix = 2;
   const char* end = t.data() + t.size();
   if (prefix != 0) {
     if (prefix == t.size()) return false;
@@ -223,7 +225,8 @@ void Body(void* context) {
             FUZZ_CHECK(got == 0 && !std::signbit(got));
             break;
           case RealOutcome::kExact:
-            FUZZ_CHECK(got == p.last_real.value && std::signbit(got) == std::signbit(p.last_real.value));
+            FUZZ_CHECK(got == p.last_real.value &&
+                       std::signbit(got) == std::signbit(p.last_real.value));
             break;
           case RealOutcome::kClose:
           case RealOutcome::kCloseOrOverflow:
@@ -258,7 +261,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider provider(data, size);
   Piece piece;
   const size_t operation_count = provider.ConsumeIntegralInRange<size_t>(0, 64);
-  for (size_t i = 0; i < operation_count; ++i) piece.operations.push_back(provider.ConsumeIntegral<uint8_t>());
+  for (size_t i = 0; i < operation_count; ++i)
+    piece.operations.push_back(provider.ConsumeIntegral<uint8_t>());
   const uint8_t setup = provider.ConsumeIntegral<uint8_t>();
   const std::vector<uint8_t> raw = provider.ConsumeRemainingBytes<uint8_t>();
 

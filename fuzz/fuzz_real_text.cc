@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "streams/output.h"
-#include "numbers/real_text.h"
 #include "fuzz/small_run.h"
+#include "numbers/real_text.h"
 #include "platform/memory_console.h"
+#include "streams/output.h"
 
 namespace polyroot::fuzz {
 namespace {
@@ -64,9 +64,11 @@ void CheckExponentForm(const Case& c, long double a) {
   // with few digits can read back past it ("1.2E+4932").
   const long double digits = std::strtold(t.substr(1, p + 1).c_str(), nullptr);
   const int exponent = std::atoi(t.c_str() + p + 3);
-  const long double scaled = a * std::pow(10.0L, -(exponent / 2)) * std::pow(10.0L, -(exponent - exponent / 2));
+  const long double scaled =
+      a * std::pow(10.0L, -(exponent / 2)) * std::pow(10.0L, -(exponent - exponent / 2));
   // Half a unit of the last digit shown, and a little for the scaling.
-  const long double allowed = scaled * (0.50001L * std::pow(10.0L, 1 - static_cast<int>(p)) + 2e-17L);
+  const long double allowed =
+      scaled * (0.50001L * std::pow(10.0L, 1 - static_cast<int>(p)) + 2e-17L);
   FUZZ_CHECK(std::fabs(digits - scaled) <= allowed);
 }
 
@@ -135,11 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::MemoryConsole console("");
   FUZZ_CHECK(RunPiece(console, Body, &c) == PieceEnd::kReturned);
   const int32_t width = c.width < -300 ? -300 : (c.width > 600 ? 600 : c.width);
-  const size_t blanks = width > 0 && static_cast<size_t>(width) > c.text.size() ? width - c.text.size() : 0;
+  const size_t blanks =
+      width > 0 && static_cast<size_t>(width) > c.text.size() ? width - c.text.size() : 0;
   FUZZ_CHECK(console.output() == std::string(blanks, ' ') + c.text);
 
   FailureContext += " text=\"" + c.text + "\"";
-  if (std::getenv("POLYROOT_FUZZ_TRACE") != nullptr) std::fprintf(stderr, "%s\n", FailureContext.c_str());
+  if (std::getenv("POLYROOT_FUZZ_TRACE") != nullptr)
+    std::fprintf(stderr, "%s\n", FailureContext.c_str());
   const std::string& t = c.text;
   if (t == "Nan") {
     FUZZ_CHECK(std::isnan(c.x));

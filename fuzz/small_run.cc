@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "runtime/start_run.h"
 #include "platform/memory_process.h"
+#include "runtime/start_run.h"
 
 namespace polyroot::fuzz {
 
@@ -18,8 +18,9 @@ void Fail(const char* file, int line, const char* condition) {
 
 PieceEnd RunPiece(platform::Console& console, void (*body)(void*), void* context) {
   // A piece ends like a run: 0 when it returns, 1 after a report.
-  return StartRun(console, platform::MemoryProcess("fuzz"), RunOptions{}, body, context) == 0 ? PieceEnd::kReturned
-                                                                     : PieceEnd::kReported;
+  return StartRun(console, platform::MemoryProcess("fuzz"), RunOptions{}, body, context) == 0
+             ? PieceEnd::kReturned
+             : PieceEnd::kReported;
 }
 
 }  // namespace polyroot::fuzz

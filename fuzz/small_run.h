@@ -13,8 +13,8 @@
 namespace polyroot::fuzz {
 
 // Stops the fuzzer with a message when a property does not hold.
-#define FUZZ_CHECK(condition)                                                   \
-  do {                                                                          \
+#define FUZZ_CHECK(condition)                                                 \
+  do {                                                                        \
     if (!(condition)) ::polyroot::fuzz::Fail(__FILE__, __LINE__, #condition); \
   } while (0)
 

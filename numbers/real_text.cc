@@ -8,7 +8,7 @@ namespace {
 // N = m * 10^17 has 19 digits: position 0 is 0 or 1 (m < 16), position 1
 // the units digit of m.
 constexpr int kDigitStringSize = 19;
-constexpr int kLastPosition = kDigitStringSize - 1;  // 18
+constexpr int kLastPosition = kDigitStringSize - 1;    // 18
 constexpr uint64_t kDigitScale = 100000000000000000u;  // 10^17
 // A fixed form has at most 37 integer digits: exponents k up to 35 (a < 2^120).
 constexpr int32_t kMaxFixedExponent = 35;
@@ -74,7 +74,8 @@ size_t Append(char* out, size_t n, const uint8_t digits[], int from, int count) 
 size_t ExponentForm(bool negative, Decimal d, int32_t width, char* out) {
   // Widths are clamped before the subtraction, which could overflow near INT32_MIN.
   constexpr int32_t kNarrowest = kMinSignificant + kExponentFieldOverhead;
-  int32_t p = (width < kNarrowest ? kNarrowest : (width > kMaxWidthForDigits ? kMaxWidthForDigits : width)) -
+  int32_t p = (width < kNarrowest ? kNarrowest
+                                  : (width > kMaxWidthForDigits ? kMaxWidthForDigits : width)) -
               kExponentFieldOverhead;
   if (p > kMaxSignificant) p = kMaxSignificant;
   uint8_t digits[kMaxPositions];

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "numbers/powers_of_ten.h"
 #include "errors/fp_checks.h"
+#include "numbers/powers_of_ten.h"
 
 namespace polyroot {
 

@@ -28,7 +28,8 @@ size_t LineEndFilter::Translate(uint8_t* out, size_t capacity) {
     const size_t room = std::min(count_ - position_, capacity - n);
     const uint8_t* start = raw_ + position_;
     const void* lf = std::memchr(start, kLF, room);
-    const size_t run = lf == nullptr ? room : static_cast<size_t>(static_cast<const uint8_t*>(lf) - start);
+    const size_t run =
+        lf == nullptr ? room : static_cast<size_t>(static_cast<const uint8_t*>(lf) - start);
     std::memcpy(out + n, start, run);
     n += run;
     position_ += run;

@@ -21,11 +21,11 @@ class MemoryConsole final : public Console {
   struct Options {
     bool input_available = true;
     HandleKind output_kind = HandleKind::kOther;
-    size_t read_chunk = 128;       // at most this many bytes per raw read
-    bool filter_line_ends = true;  // as the Linux console does
-    int read_error = 0;            // when not 0: reads fail with it once input is used up
-    int write_error = 0;           // when not 0: writes fail with it ...
-    size_t write_error_after = 0;  // ... once this many bytes have been accepted
+    size_t read_chunk = 128;        // at most this many bytes per raw read
+    bool filter_line_ends = true;   // as the Linux console does
+    int read_error = 0;             // when not 0: reads fail with it once input is used up
+    int write_error = 0;            // when not 0: writes fail with it ...
+    size_t write_error_after = 0;   // ... once this many bytes have been accepted
     size_t keep_output = SIZE_MAX;  // bytes of output recorded; the rest only counted
   };
 

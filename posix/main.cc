@@ -1,9 +1,10 @@
 // polyroot: finds a real root of a polynomial by bisection.
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "posix/console.h"
 #include "posix/process.h"
@@ -46,10 +47,11 @@ int ShowVersion() {
 
 int ShowUsageError(const char* program, const CommandLine& c) {
   char line[512];
-  const int n = std::snprintf(line, sizeof line,
-                              "%s: %s '%s'\nTry '%s --help' for more information.\n", program,
-                              c.error, c.argument, program);
-  if (n > 0) WriteAll(kDiagnosticFd, line, static_cast<size_t>(n) < sizeof line ? n : sizeof line - 1);
+  const int n =
+      std::snprintf(line, sizeof line, "%s: %s '%s'\nTry '%s --help' for more information.\n",
+                    program, c.error, c.argument, program);
+  if (n > 0)
+    WriteAll(kDiagnosticFd, line, static_cast<size_t>(n) < sizeof line ? n : sizeof line - 1);
   return polyroot::kUsageExitCode;
 }
 

@@ -1,9 +1,10 @@
 #include "posix/terminal_encoding.h"
 
-#include <clocale>
-#include <cstring>
 #include <langinfo.h>
 #include <unistd.h>
+
+#include <clocale>
+#include <cstring>
 
 namespace polyroot::posix {
 namespace {
@@ -13,8 +14,8 @@ namespace {
 bool LocaleIsUtf8() {
   if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
   const char* codeset = nl_langinfo(CODESET);
-  const bool utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 ||
-                                           std::strcmp(codeset, "utf8") == 0);
+  const bool utf8 = codeset != nullptr &&
+                    (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   std::setlocale(LC_CTYPE, "C");
   return utf8;
 }

@@ -4,8 +4,8 @@
 #ifndef POLYROOT_POSIX_TERMINAL_ENCODING_H_
 #define POLYROOT_POSIX_TERMINAL_ENCODING_H_
 
-#include "runtime/command_line.h"
 #include "errors/text.h"
+#include "runtime/command_line.h"
 
 namespace polyroot::posix {
 

@@ -2,11 +2,11 @@
 
 #include <csetjmp>
 
-#include "streams/output.h"
-#include "errors/pending_io_error.h"
 #include "errors/error_maps.h"
+#include "errors/pending_io_error.h"
 #include "runtime/error_report.h"
 #include "runtime/run_state.h"
+#include "streams/output.h"
 
 namespace polyroot {
 namespace {
@@ -19,7 +19,8 @@ namespace {
     ResendReportToDiagnostic();
     return;
   }
-  ShowReportOnDiagnostic(MakeInOutError(), reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
+  ShowReportOnDiagnostic(MakeInOutError(),
+                         reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
   Run.exit_code = 1;
 }
 

@@ -1,9 +1,9 @@
 #include "runtime/error_report.h"
 
-#include "streams/output.h"
-#include "errors/pending_io_error.h"
 #include "errors/messages.h"
+#include "errors/pending_io_error.h"
 #include "runtime/run_state.h"
+#include "streams/output.h"
 
 namespace polyroot {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "errors/text.h"
 #include "platform/console.h"
 #include "platform/process.h"
-#include "errors/text.h"
 
 namespace polyroot {
 

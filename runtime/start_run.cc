@@ -2,16 +2,16 @@
 
 #include <csetjmp>
 
-#include "streams/input.h"
-#include "streams/output.h"
-#include "errors/pending_io_error.h"
-#include "runtime/end_run.h"
-#include "errors/error_maps.h"
-#include "errors/raise.h"
 #include "arith/fp_environment.h"
+#include "errors/error_maps.h"
+#include "errors/pending_io_error.h"
+#include "errors/raise.h"
+#include "runtime/end_run.h"
 #include "runtime/run_state.h"
 #include "runtime/uncaught_error.h"
 #include "solver/dialogue.h"
+#include "streams/input.h"
+#include "streams/output.h"
 
 namespace polyroot {
 
@@ -46,7 +46,8 @@ void ErrorObjectStep() {
 
 int32_t StartRun(platform::Console& console, const platform::Process& process,
                  const RunOptions& options) {
-  return StartRun(console, process, options, [](void*) { RunDialogue(); }, nullptr);
+  return StartRun(
+      console, process, options, [](void*) { RunDialogue(); }, nullptr);
 }
 
 int32_t StartRun(platform::Console& console, const platform::Process& process,

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "errors/text.h"
 #include "platform/console.h"
 #include "platform/process.h"
-#include "errors/text.h"
 
 namespace polyroot {
 

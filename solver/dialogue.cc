@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "streams/input.h"
-#include "streams/output.h"
 #include "errors/check_io.h"
 #include "errors/fp_checks.h"
 #include "solver/dialogue_texts.h"
@@ -12,6 +10,8 @@
 #include "solver/random_real.h"
 #include "solver/solver_state.h"
 #include "solver/tolerance.h"
+#include "streams/input.h"
+#include "streams/output.h"
 
 namespace polyroot {
 
@@ -110,7 +110,8 @@ void TryRandomPoints(const SignBound& bound) {
     }
     s.RightEnd = point;
     if (s.TryCount == kTriesBeforeRegion) ShowSignKept(typed_right, &region_lo, &region_hi);
-    s.RightSign = point >= region_lo && point <= region_hi ? s.LeftSign : PolySignWithin(bound, s.RightEnd);
+    s.RightSign =
+        point >= region_lo && point <= region_hi ? s.LeftSign : PolySignWithin(bound, s.RightEnd);
   }
 }
 

@@ -39,7 +39,9 @@ inline uint64_t BitsOf(double d) {
 inline uint32_t ExponentField(uint64_t bits) { return static_cast<uint32_t>(bits >> 52) & 0x7FF; }
 
 // kMinExponentField <= field <= kMaxExponentField, as one unsigned compare.
-inline bool InRange(uint32_t field) { return field - kMinExponentField <= kMaxExponentField - kMinExponentField; }
+inline bool InRange(uint32_t field) {
+  return field - kMinExponentField <= kMaxExponentField - kMinExponentField;
+}
 
 inline bool IsZero(uint64_t bits) { return (bits << 1) == 0; }
 

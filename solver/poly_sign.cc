@@ -68,7 +68,8 @@ int32_t PolySignWithin(const SignBound& bound, double x) {
 }
 
 bool KeepsSign(double lo, double hi, int32_t sign) {
-  return InFilterRange(Solver.Degree) && KeepsSignOn(Solver.Coefficients, Solver.Degree, lo, hi, sign);
+  return InFilterRange(Solver.Degree) &&
+         KeepsSignOn(Solver.Coefficients, Solver.Degree, lo, hi, sign);
 }
 
 int32_t PolySign(double x) {

@@ -17,7 +17,7 @@ extern uint32_t RandomSeed;
 inline Extended RandomReal() {
   constexpr uint32_t kMultiplier = 134775813;
   constexpr uint32_t kIncrement = 1;
-  constexpr double kScale = 1.0 / 4294967296.0;  // 2^-32, exact
+  constexpr double kScale = 1.0 / 4294967296.0;        // 2^-32, exact
   RandomSeed = RandomSeed * kMultiplier + kIncrement;  // unsigned: wraps modulo 2^32
   return ExtendedFromUint(RandomSeed) * ExtendedFromDouble(kScale);
 }

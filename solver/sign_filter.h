@@ -61,8 +61,9 @@ inline constexpr double kMaxBound = 0x1p400;
 inline constexpr double kUnderflowAllowance = 0x1p-400;
 
 // 6n u for n = 0 to 9 (exact: small multiples of a power of two).
-inline constexpr double kBoundFactor[] = {0 * 6 * kUnit, 1 * 6 * kUnit, 2 * 6 * kUnit, 3 * 6 * kUnit, 4 * 6 * kUnit,
-                                          5 * 6 * kUnit, 6 * 6 * kUnit, 7 * 6 * kUnit, 8 * 6 * kUnit, 9 * 6 * kUnit};
+inline constexpr double kBoundFactor[] = {
+    0 * 6 * kUnit, 1 * 6 * kUnit, 2 * 6 * kUnit, 3 * 6 * kUnit, 4 * 6 * kUnit,
+    5 * 6 * kUnit, 6 * 6 * kUnit, 7 * 6 * kUnit, 8 * 6 * kUnit, 9 * 6 * kUnit};
 
 // Estrin's scheme: the coefficients in pairs c[2k] + c[2k+1] x, those in
 // pairs with x^2, then x^4 and x^8: log2 of the degree levels of dependent
@@ -130,17 +131,38 @@ inline Number MagnitudeAt(Number a, const Number* c) {
 template <typename F>
 [[gnu::always_inline]] inline void ByDegree(int32_t n, F&& f) {
   switch (n) {
-    case 0: f(std::integral_constant<int32_t, 0>{}); break;
-    case 1: f(std::integral_constant<int32_t, 1>{}); break;
-    case 2: f(std::integral_constant<int32_t, 2>{}); break;
-    case 3: f(std::integral_constant<int32_t, 3>{}); break;
-    case 4: f(std::integral_constant<int32_t, 4>{}); break;
-    case 5: f(std::integral_constant<int32_t, 5>{}); break;
-    case 6: f(std::integral_constant<int32_t, 6>{}); break;
-    case 7: f(std::integral_constant<int32_t, 7>{}); break;
-    case 8: f(std::integral_constant<int32_t, 8>{}); break;
-    case 9: f(std::integral_constant<int32_t, 9>{}); break;
-    default: __builtin_unreachable();  // callers pass 0 <= n <= 9
+    case 0:
+      f(std::integral_constant<int32_t, 0>{});
+      break;
+    case 1:
+      f(std::integral_constant<int32_t, 1>{});
+      break;
+    case 2:
+      f(std::integral_constant<int32_t, 2>{});
+      break;
+    case 3:
+      f(std::integral_constant<int32_t, 3>{});
+      break;
+    case 4:
+      f(std::integral_constant<int32_t, 4>{});
+      break;
+    case 5:
+      f(std::integral_constant<int32_t, 5>{});
+      break;
+    case 6:
+      f(std::integral_constant<int32_t, 6>{});
+      break;
+    case 7:
+      f(std::integral_constant<int32_t, 7>{});
+      break;
+    case 8:
+      f(std::integral_constant<int32_t, 8>{});
+      break;
+    case 9:
+      f(std::integral_constant<int32_t, 9>{});
+      break;
+    default:
+      __builtin_unreachable();  // callers pass 0 <= n <= 9
   }
 }
 
@@ -165,10 +187,11 @@ inline SignBound MakeSignBound(const double* c, int32_t n, double extent) {
 }
 
 // +1 or -1 when the double value at x settles PolySign's sign, else 0.
-[[gnu::always_inline]] inline int32_t BoundedSign(const SignBound& sb, double x, const double* c, int32_t n) {
+[[gnu::always_inline]] inline int32_t BoundedSign(const SignBound& sb, double x, const double* c,
+                                                  int32_t n) {
   using namespace sign_filter;
   const double ax = std::fabs(x);
-  if (!(ax <= sb.extent)) return 0;                 // NaN too
+  if (!(ax <= sb.extent)) return 0;  // NaN too
   if (!(ax >= kMinAbsX) && x != 0.0) return 0;
   double s;
   ByDegree(n, [&](auto degree) { s = ValueAt<degree()>(x, c); });

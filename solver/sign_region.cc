@@ -19,7 +19,8 @@ double RoundedUp(double v, int32_t roundings) { return v * (1.0 + 2.0 * (roundin
 
 // sign * p > bound on all of [lo, hi], from the Taylor expansion at a point
 // of the piece, or from its two halves (up to `depth` more times).
-bool CertifyPiece(const double* c, int32_t n, double lo, double hi, int32_t sign, double bound, int32_t depth) {
+bool CertifyPiece(const double* c, int32_t n, double lo, double hi, int32_t sign, double bound,
+                  int32_t depth) {
   double m = lo + (hi - lo) * 0.5;
   if (m < lo) m = lo;
   if (m > hi) m = hi;
@@ -38,14 +39,16 @@ bool CertifyPiece(const double* c, int32_t n, double lo, double hi, int32_t sign
     // The errors of all T^_k together: sum over k of S_k rho^k = q(|m| + rho).
     const double reach = RoundedUp(std::fabs(m) + rho, 1);
     double q = 0.0;
-    sign_filter::ByDegree(n, [&](auto degree) { q = sign_filter::MagnitudeAt<degree()>(reach, c); });
+    sign_filter::ByDegree(n,
+                          [&](auto degree) { q = sign_filter::MagnitudeAt<degree()>(reach, c); });
     const double error_factor = (4 * n + 4) * kUnit;  // covers g(3n + 1)
     const double errors = RoundedUp(error_factor * RoundedUp(q, 2 * n), 1);
     const double need = RoundedUp(RoundedUp(tail, 3 * n) + errors + bound + kUnderflowAllowance, 3);
     if (sign * t[0] > need) return true;  // false for a NaN or an infinity anywhere
   }
   if (depth == 0) return false;
-  return CertifyPiece(c, n, lo, m, sign, bound, depth - 1) && CertifyPiece(c, n, m, hi, sign, bound, depth - 1);
+  return CertifyPiece(c, n, lo, m, sign, bound, depth - 1) &&
+         CertifyPiece(c, n, m, hi, sign, bound, depth - 1);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "numbers/integer_token.h"
 #include "errors/pending_io_error.h"
+#include "numbers/integer_token.h"
 #include "numbers/real_token.h"
 
 namespace polyroot {
@@ -82,7 +82,7 @@ bool CollectToken(uint8_t* token, size_t limit, size_t* size) {
     in.position = position;
     if (n == limit) break;
     if (position < count) break;  // a separator (or 26), left for the next operation
-    b = TakeByte();  // refills
+    b = TakeByte();               // refills
     if (b <= kLastSeparator) {
       if (b != kEndOfInput) GiveBack();  // the separator stays for the next operation
       break;

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/console.h"
 #include "arith/extended.h"
+#include "platform/console.h"
 
 namespace polyroot {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "numbers/integer_text.h"
 #include "errors/pending_io_error.h"
+#include "numbers/integer_text.h"
 #include "numbers/real_text.h"
 
 namespace polyroot {
@@ -17,7 +17,8 @@ OutputStream& out = StandardOutput;
 // Field blanks go in pieces of at most 64; a wider field stops early once a
 // write has failed.
 constexpr size_t kBlankPiece = 64;
-constexpr char kBlanks[kBlankPiece + 1] = "                                                                ";
+constexpr char kBlanks[kBlankPiece + 1] =
+    "                                                                ";
 static_assert(sizeof kBlanks - 1 == kBlankPiece);
 
 bool Open() {

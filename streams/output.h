@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/console.h"
 #include "arith/extended.h"
 #include "errors/text.h"
+#include "platform/console.h"
 
 namespace polyroot {
 

@@ -50,8 +50,8 @@ void SetKeyboardTypeQuery(KeyboardTypeQuery query) { keyboard_type_query = query
 
 // The override exists only on the two NEC keyboards; see platform/mask_override.h.
 bool SystemProcess::FpuMaskOverride(uint32_t* value) const {
-  return platform::ResolveMaskOverride(keyboard_type_query(0), keyboard_type_query(1), ReadMaskValue,
-                             nullptr, value);
+  return platform::ResolveMaskOverride(keyboard_type_query(0), keyboard_type_query(1),
+                                       ReadMaskValue, nullptr, value);
 }
 
 size_t ProgramPath(char* out, size_t capacity) {

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     close(p[0]);
     struct rusage usage;
     int status;
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return 1;
     waitpid(feeder, &status, 0);
     user += Milliseconds(usage.ru_utime);
     sys += Milliseconds(usage.ru_stime);

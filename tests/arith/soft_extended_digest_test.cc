@@ -191,12 +191,14 @@ struct Soft {
 };
 
 uint64_t SoftDigest(Op op) {
-  return RunDigest<Soft>(op, [](SoftExtended s) { return Soft(s); }, [](Soft s) { return s.x; });
+  return RunDigest<Soft>(
+      op, [](SoftExtended s) { return Soft(s); }, [](Soft s) { return s.x; });
 }
 
 TEST(SoftExtendedDigest, EveryOperationGivesTheX87Bits) {
   for (const Operation& op : kOperations) {
-    EXPECT_EQ(SoftDigest(op.op), op.expected) << op.name << ": run soft_extended_test on x86-64 for the cases";
+    EXPECT_EQ(SoftDigest(op.op), op.expected)
+        << op.name << ": run soft_extended_test on x86-64 for the cases";
   }
 }
 

@@ -9,7 +9,6 @@
 // POLYROOT_HAVE_MPFR) it is an independent third opinion: a small
 // cross-check, and a verdict printed next to any disagreement.
 #include "arith/soft_extended.h"
-#include "support/x87_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/x87_bits.h"
 
 #if defined(POLYROOT_HAVE_MPFR) && __has_include(<mpfr.h>)
 #include <mpfr.h>
@@ -50,7 +51,8 @@ using x87_bits::FromX87;
 using x87_bits::ToX87;
 
 bool SameBits(SoftExtended a, SoftExtended b) {
-  return a.negative() == b.negative() && a.exponent() == b.exponent() && a.significand() == b.significand();
+  return a.negative() == b.negative() && a.exponent() == b.exponent() &&
+         a.significand() == b.significand();
 }
 
 std::string Hex(SoftExtended x) {
@@ -74,7 +76,8 @@ SoftExtended Make(bool negative, uint16_t exponent, uint64_t significand) {
 uint64_t X87RoundToUint64(long double x) {
   const long double r = std::nearbyint(x);
   if (r >= 9223372036854775808.0L) {
-    return static_cast<uint64_t>(static_cast<int64_t>(r - 9223372036854775808.0L)) + (uint64_t{1} << 63);
+    return static_cast<uint64_t>(static_cast<int64_t>(r - 9223372036854775808.0L)) +
+           (uint64_t{1} << 63);
   }
   return static_cast<uint64_t>(static_cast<int64_t>(r));
 }
@@ -145,7 +148,8 @@ SoftExtended FromMpfr(const mpfr_t r) {
   const uint64_t significand = mpfr_get_ui(m, MPFR_RNDN);  // exact integer now
   mpfr_clear(m);
   const long unbiased = e - 1;
-  if (unbiased >= -16382) return Make(negative, static_cast<uint16_t>(unbiased + 16383), significand);
+  if (unbiased >= -16382)
+    return Make(negative, static_cast<uint16_t>(unbiased + 16383), significand);
   return Make(negative, 0, significand >> (-16382 - unbiased));  // exact after subnormalize
 }
 
@@ -155,10 +159,14 @@ SoftExtended MpfrArithmetic(char op, SoftExtended a, SoftExtended b) {
   MpfrFormat::Set(y, b);
   kMpfrExtended.Round(r, [&](mpfr_t out) {
     switch (op) {
-      case '+': return mpfr_add(out, x, y, MPFR_RNDN);
-      case '-': return mpfr_sub(out, x, y, MPFR_RNDN);
-      case '*': return mpfr_mul(out, x, y, MPFR_RNDN);
-      default: return mpfr_div(out, x, y, MPFR_RNDN);
+      case '+':
+        return mpfr_add(out, x, y, MPFR_RNDN);
+      case '-':
+        return mpfr_sub(out, x, y, MPFR_RNDN);
+      case '*':
+        return mpfr_mul(out, x, y, MPFR_RNDN);
+      default:
+        return mpfr_div(out, x, y, MPFR_RNDN);
     }
   });
   const SoftExtended result = FromMpfr(r);
@@ -318,12 +326,14 @@ Operands RandomOperands(Rng& rng, char op) {
     case 0:
       return {a, RandomValue(rng)};
     case 1: {  // close exponents, or b just below a's last place
-      const int distance = rng.Coin() ? rng.Below(141) - 70 : (rng.Coin() ? 1 : -1) * (62 + rng.Below(5));
+      const int distance =
+          rng.Coin() ? rng.Below(141) - 70 : (rng.Coin() ? 1 : -1) * (62 + rng.Below(5));
       return {a, FiniteWithExponent(sign, BiasedOf(a) + distance, RandomPattern(rng))};
     }
     case 2: {  // a itself, a few units away, or with its low bits scrambled
       SoftExtended b = Nudge(a, rng.Below(7) - 3);
-      if (rng.Coin()) b = Make(b.negative(), b.exponent(), b.significand() ^ (rng.Next() >> (1 + rng.Below(63))));
+      if (rng.Coin())
+        b = Make(b.negative(), b.exponent(), b.significand() ^ (rng.Next() >> (1 + rng.Below(63))));
       if (b.exponent() == kMaxExponentField) b = a;  // an infinity must not become a NaN
       return {a, Make(sign, b.exponent(), b.significand())};
     }
@@ -335,8 +345,10 @@ Operands RandomOperands(Rng& rng, char op) {
       return {a, FiniteWithExponent(sign, biased_b, RandomPattern(rng))};
     }
     default: {  // a = b * c exactly (sparse patterns), so a / b is c or rounds c at a tie
-      const SoftExtended b = FiniteWithExponent(sign, RandomBiasedExponent(rng), RandomPattern(rng));
-      const SoftExtended c = FiniteWithExponent(rng.Coin(), RandomBiasedExponent(rng), RandomPattern(rng));
+      const SoftExtended b =
+          FiniteWithExponent(sign, RandomBiasedExponent(rng), RandomPattern(rng));
+      const SoftExtended c =
+          FiniteWithExponent(rng.Coin(), RandomBiasedExponent(rng), RandomPattern(rng));
       const SoftExtended product = Nudge(FromX87(ToX87(b) * ToX87(c)), rng.Below(3) - 1);
       return op == '/' ? Operands{product, b} : Operands{b, c};
     }
@@ -347,7 +359,8 @@ Operands RandomOperands(Rng& rng, char op) {
 
 // Runs `count` cases; `check` returns a description of a mismatch, or
 // nothing. The first few mismatches are reported in full.
-void RunCases(uint64_t seed, uint64_t count, const std::function<std::optional<std::string>(Rng&)>& check) {
+void RunCases(uint64_t seed, uint64_t count,
+              const std::function<std::optional<std::string>(Rng&)>& check) {
   Rng rng(seed);
   int mismatches = 0;
   for (uint64_t i = 0; i < count && mismatches < kMaxReportedMismatches; ++i) {
@@ -385,7 +398,8 @@ std::optional<std::string> CheckBinary(const BinaryOp& op, SoftExtended a, SoftE
   const SoftExtended soft = op.soft(a, b);
   const SoftExtended x87 = FromX87(op.x87(ToX87(a), ToX87(b)));
   if (SameBits(soft, x87)) return std::nullopt;
-  std::string message = Hex(a) + " " + op.symbol + " " + Hex(b) + ": soft " + Hex(soft) + ", x87 " + Hex(x87);
+  std::string message =
+      Hex(a) + " " + op.symbol + " " + Hex(b) + ": soft " + Hex(soft) + ", x87 " + Hex(x87);
 #ifdef POLYROOT_TEST_MPFR
   message += ", MPFR " + Hex(MpfrArithmetic(op.symbol, a, b));
 #endif
@@ -403,8 +417,8 @@ void RunBinary(const BinaryOp& op, uint64_t count) {
 std::optional<std::string> CheckComparisons(SoftExtended a, SoftExtended b) {
   const long double x = ToX87(a);
   const long double y = ToX87(b);
-  const bool soft[] = {a == b, a != b, a < b, a <= b, a > b, a >= b};
-  const bool hard[] = {x == y, x != y, x < y, x <= y, x > y, x >= y};
+  const bool soft[] = {a == b, a != b, a<b, a <= b, a> b, a >= b};
+  const bool hard[] = {x == y, x != y, x<y, x <= y, x> y, x >= y};
   static const char* const kNames[] = {"==", "!=", "<", "<=", ">", ">="};
   for (int i = 0; i < 6; ++i) {
     if (soft[i] != hard[i]) {
@@ -433,7 +447,8 @@ double RandomDouble(Rng& rng) {
     case 2:
       return std::bit_cast<double>(sign | (uint64_t{0x7FF} << 52) | (RandomPattern(rng) >> 12));
     default:
-      return std::bit_cast<double>(sign | (uint64_t(1023 + rng.Below(141) - 70) << 52) | (rng.Next() >> 12));
+      return std::bit_cast<double>(sign | (uint64_t(1023 + rng.Below(141) - 70) << 52) |
+                                   (rng.Next() >> 12));
   }
 }
 
@@ -538,7 +553,9 @@ TEST_P(SoftExtendedArithmetic, MatchesX87OnAllSpecialAndEdgeValuePairs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operators, SoftExtendedArithmetic, testing::ValuesIn(kBinaryOps),
-                         [](const testing::TestParamInfo<BinaryOp>& param_info) { return param_info.param.name; });
+                         [](const testing::TestParamInfo<BinaryOp>& param_info) {
+                           return param_info.param.name;
+                         });
 
 TEST(SoftExtendedComparison, MatchesX87OnDrawnOperands) { RunComparisons(100'000); }
 
@@ -550,14 +567,17 @@ TEST_P(SoftExtendedConversion, MatchesX87OnDrawnOperands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Helpers, SoftExtendedConversion, testing::Range<size_t>(0, 6),
-                         [](const testing::TestParamInfo<size_t>& param_info) { return UnaryOps()[param_info.param].name; });
+                         [](const testing::TestParamInfo<size_t>& param_info) {
+                           return UnaryOps()[param_info.param].name;
+                         });
 
 // ---- Exhaustive runs (opt-in) ----
 
 class SoftExtendedExhaustive : public testing::Test {
  protected:
   void SetUp() override {
-    if (!ExhaustiveRequested()) GTEST_SKIP() << "set POLYROOT_EXHAUSTIVE=1 for 10^8 cases per operation";
+    if (!ExhaustiveRequested())
+      GTEST_SKIP() << "set POLYROOT_EXHAUSTIVE=1 for 10^8 cases per operation";
   }
 };
 
@@ -684,17 +704,20 @@ TEST(SoftExtendedSpecialResults, RoundToDoubleAtTheEdges) {
   };
   const Case cases[] = {
       {kMinusZero, -0.0},
-      {Make(false, 16383, kIntegerBit | (uint64_t{1} << 10)), 1.0},                     // 1 + 2^-53: tie, to even
-      {Make(false, 16383, kIntegerBit | (uint64_t{3} << 10)), 1.0 + 0x1p-51},          // 1 + 3*2^-53: tie, up
-      {Make(false, 16383 + 1023, ~uint64_t{0}), std::numeric_limits<double>::infinity()},  // rounds past DBL_MAX
+      {Make(false, 16383, kIntegerBit | (uint64_t{1} << 10)), 1.0},  // 1 + 2^-53: tie, to even
+      {Make(false, 16383, kIntegerBit | (uint64_t{3} << 10)),
+       1.0 + 0x1p-51},  // 1 + 3*2^-53: tie, up
+      {Make(false, 16383 + 1023, ~uint64_t{0}),
+       std::numeric_limits<double>::infinity()},  // rounds past DBL_MAX
       {Make(false, 16383 + 1023, ~uint64_t{0} << 11), 0x1.fffffffffffffp1023},
-      {Make(false, 16383 - 1075, kIntegerBit), 0.0},                                     // half the smallest: tie
-      {Make(true, 16383 - 1075, kIntegerBit | 1), -0x1p-1074},                           // just above half
-      {Make(false, 16383 - 1023, ~uint64_t{0}), 0x1p-1022},                              // subnormal rounds up to normal
+      {Make(false, 16383 - 1075, kIntegerBit), 0.0},            // half the smallest: tie
+      {Make(true, 16383 - 1075, kIntegerBit | 1), -0x1p-1074},  // just above half
+      {Make(false, 16383 - 1023, ~uint64_t{0}), 0x1p-1022},     // subnormal rounds up to normal
       {kMinSubnormal, 0.0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(std::bit_cast<uint64_t>(RoundToDouble(c.x)), std::bit_cast<uint64_t>(c.expected)) << Hex(c.x);
+    EXPECT_EQ(std::bit_cast<uint64_t>(RoundToDouble(c.x)), std::bit_cast<uint64_t>(c.expected))
+        << Hex(c.x);
     EXPECT_FALSE(CheckRoundToDouble(c.x).has_value()) << Hex(c.x);
   }
 }
@@ -771,13 +794,15 @@ TEST(Regression, NaNOperandsWithEqualSignificandsGiveThePositiveOne) {
 // An independent check of the rounding itself, a few thousand cases.
 TEST(SoftExtendedMpfr, AgreesWithMpfrOnDrawnOperands) {
   for (const BinaryOp& op : kBinaryOps) {
-    RunCases(0x3F5F0000 + static_cast<uint64_t>(op.symbol), 3000, [&](Rng& rng) -> std::optional<std::string> {
-      const Operands o = RandomOperands(rng, op.symbol);
-      const SoftExtended soft = op.soft(o.a, o.b);
-      const SoftExtended mpfr = MpfrArithmetic(op.symbol, o.a, o.b);
-      if (IsNaN(soft) ? IsNaN(mpfr) : SameBits(soft, mpfr)) return std::nullopt;
-      return Hex(o.a) + " " + op.symbol + " " + Hex(o.b) + ": soft " + Hex(soft) + ", MPFR " + Hex(mpfr);
-    });
+    RunCases(0x3F5F0000 + static_cast<uint64_t>(op.symbol), 3000,
+             [&](Rng& rng) -> std::optional<std::string> {
+               const Operands o = RandomOperands(rng, op.symbol);
+               const SoftExtended soft = op.soft(o.a, o.b);
+               const SoftExtended mpfr = MpfrArithmetic(op.symbol, o.a, o.b);
+               if (IsNaN(soft) ? IsNaN(mpfr) : SameBits(soft, mpfr)) return std::nullopt;
+               return Hex(o.a) + " " + op.symbol + " " + Hex(o.b) + ": soft " + Hex(soft) +
+                      ", MPFR " + Hex(mpfr);
+             });
   }
   RunCases(0x3F5FD0, 3000, [](Rng& rng) -> std::optional<std::string> {
     const SoftExtended x = RandomValue(rng);

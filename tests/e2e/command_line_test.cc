@@ -1,14 +1,14 @@
 // The real program's command line: --help, --version and the usage errors,
 // with what goes to standard output and error and the exit code.
-#include <gtest/gtest.h>
+#include "runtime/command_line.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "runtime/command_line.h"
 #include "support/program_command.h"
 
 namespace polyroot {
@@ -52,7 +52,8 @@ TEST(CommandLineProgram, HelpVersionAndErrors) {
   const Outcome help = RunWithArgs({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("Usage: polyroot"), std::string::npos);
-  EXPECT_NE(help.out.find("\x8E\x67\x82\xA2\x95\xFB"), std::string::npos)  // 使い方, to a pipe: CP932
+  EXPECT_NE(help.out.find("\x8E\x67\x82\xA2\x95\xFB"),
+            std::string::npos)  // 使い方, to a pipe: CP932
       << help.out;
   EXPECT_TRUE(help.err.empty());
 
@@ -67,7 +68,8 @@ TEST(CommandLineProgram, HelpVersionAndErrors) {
     const char* argument;
     const char* named;  // what the one-line error must name
   };
-  for (const Bad& bad : {Bad{"--bogus", "--bogus"}, Bad{"stray", "stray"}, Bad{"--encoding=latin1", "latin1"}}) {
+  for (const Bad& bad :
+       {Bad{"--bogus", "--bogus"}, Bad{"stray", "stray"}, Bad{"--encoding=latin1", "latin1"}}) {
     const Outcome o = RunWithArgs({bad.argument});
     EXPECT_EQ(o.code, kUsageExitCode) << bad.argument;
     EXPECT_TRUE(o.out.empty()) << bad.argument;

@@ -7,10 +7,10 @@
 // (Horner with extended intermediates rounded to double at each store, the
 // linear congruential draws, the bisection with the 80-bit tolerance, and the
 // fixed-form digit rounding), not taken from the program.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/dialogue_text.h"
 #include "support/process_runner.h"
@@ -35,9 +35,13 @@ const std::string kCubic(kCubicInput);
 std::string Typical() { return CubicSetup() + Cycle(Root("1.00000000")); }
 
 // The cubic, the interval "0 1.5", then a second cycle with "1 2".
-std::string TypicalThenOneTwo() { return CubicSetup() + Cycle(Root("1.00000000")) + Cycle(Root("2.00000000")); }
+std::string TypicalThenOneTwo() {
+  return CubicSetup() + Cycle(Root("1.00000000")) + Cycle(Root("2.00000000"));
+}
 
-std::string QuadraticRoot2Setup() { return Start() + Coefficients(2) + Echo("1.00ｘ^2 ＋ 0.00ｘ ＋ -2.00"); }
+std::string QuadraticRoot2Setup() {
+  return Start() + Coefficients(2) + Echo("1.00ｘ^2 ＋ 0.00ｘ ＋ -2.00");
+}
 
 std::vector<DialogueCase> Cases() {
   // A CR LF split across two reads of 128 bytes: the cubic (18 bytes), then
@@ -54,7 +58,8 @@ std::vector<DialogueCase> Cases() {
       {"reversed_ends", kCubic + "1.5 0\r\nn\r\n", CubicSetup() + Cycle(Root("1.00000000")), 0},
       {"left_end_is_root", kCubic + "1 5\r\nn\r\n", CubicSetup() + Cycle(Root("1.00000000")), 0},
       {"right_end_is_root", kCubic + "0 1\r\nn\r\n", CubicSetup() + Cycle(Root("1.00000000")), 0},
-      {"both_ends_roots_writes_right", kCubic + "1 2\r\nn\r\n", CubicSetup() + Cycle(Root("2.00000000")), 0},
+      {"both_ends_roots_writes_right", kCubic + "1 2\r\nn\r\n",
+       CubicSetup() + Cycle(Root("2.00000000")), 0},
       {"equal_ends_at_root", kCubic + "1 1\r\nn\r\n", CubicSetup() + Cycle(Root("1.00000000")), 0},
       {"exact_root_at_second_midpoint", "1\r\n2\r\n-3\r\n0 2\r\nn\r\n",
        Start() + Coefficients(1) + Echo("2.00ｘ ＋ -3.00") + Cycle(Root("1.50000000")), 0},
@@ -65,11 +70,14 @@ std::vector<DialogueCase> Cases() {
       {"sqrt2_after_four_tries", "2\r\n1\r\n0\r\n-2\r\n-2 2\r\nn\r\n",
        QuadraticRoot2Setup() + Cycle(Root("-1.41421356")), 0},
       {"sign_change_at_100th_try", "2\r\n1\r\n-1.475\r\n0.54385\r\n0 1\r\nn\r\n",
-       Start() + Coefficients(2) + Echo("1.00ｘ^2 ＋ -1.48ｘ ＋ 0.54") + Cycle(Root("0.73000000")), 0},
+       Start() + Coefficients(2) + Echo("1.00ｘ^2 ＋ -1.48ｘ ＋ 0.54") + Cycle(Root("0.73000000")),
+       0},
       {"no_sign_change_then_equal_ends", kCubic + "4 5\r\ny\r\n2.5 2.5\r\nn\r\n",
        CubicSetup() + Cycle(NoSignChange()) + Cycle(NoSignChange()), 0},
-      {"random_sequence_continues_across_cycles", "4\r\n1\r\n-10\r\n35\r\n-50\r\n24\r\n0.5 4.5\r\ny\r\n0.5 4.5\r\nn\r\n",
-       Start() + Coefficients(4) + Echo("1.00ｘ^4 ＋ -10.00ｘ^3 ＋ 35.00ｘ^2 ＋ -50.00ｘ ＋ 24.00") +
+      {"random_sequence_continues_across_cycles",
+       "4\r\n1\r\n-10\r\n35\r\n-50\r\n24\r\n0.5 4.5\r\ny\r\n0.5 4.5\r\nn\r\n",
+       Start() + Coefficients(4) +
+           Echo("1.00ｘ^4 ＋ -10.00ｘ^3 ＋ 35.00ｘ^2 ＋ -50.00ｘ ＋ 24.00") +
            Cycle(Root("3.00000000")) + Cycle(Root("1.00000000")),
        0},
       {"large_root_bisection_ends", "2\r\n1\r\n0\r\n-2e14\r\n0 2e7\r\nn\r\n",
@@ -83,14 +91,16 @@ std::vector<DialogueCase> Cases() {
       {"degree_0_zero_writes_right_end", "0\r\n0\r\n3 7\r\nn\r\n",
        Start() + Coefficients(0) + Echo("0.00ｘ ＋ 0.00") + Cycle(Root("7.00000000")), 0},
       {"all_coefficients_zero", "2\r\n0\r\n0\r\n0\r\n3 7\r\nn\r\n",
-       Start() + Coefficients(2) + Echo("0.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") + Cycle(Root("7.00000000")), 0},
+       Start() + Coefficients(2) + Echo("0.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") + Cycle(Root("7.00000000")),
+       0},
       {"negative_degree", "-1\r\n3 7\r\nn\r\n",
        Start() + Coefficients(-1) + Echo("0.00ｘ ＋ 0.00") + Cycle(Root("7.00000000")), 0},
 
       // Extra and missing tokens, empty lines and other separators.
       {"extra_tokens_discarded", "3 4\r\n1 2\r\n-6\r\n11\r\n-6\r\n0 1.5 7\r\nn\r\n", Typical(), 0},
       {"interval_on_two_lines", kCubic + "0\r\n1.5 junk\r\nn\r\n", Typical(), 0},
-      {"empty_lines_and_tab_between_numbers", "\r\n3\r\n1\r\n\r\n-6\r\n11\r\n-6\r\n\r\n0\t1.5\r\nn\r\n", Typical(), 0},
+      {"empty_lines_and_tab_between_numbers",
+       "\r\n3\r\n1\r\n\r\n-6\r\n11\r\n-6\r\n\r\n0\t1.5\r\nn\r\n", Typical(), 0},
 
       // The repeat question.
       {"answer_N", kCubic + "0 1.5\r\nN\r\n", Typical(), 0},
@@ -98,39 +108,57 @@ std::vector<DialogueCase> Cases() {
       {"answer_No", kCubic + "0 1.5\r\nNo\r\n", Typical(), 0},
       {"answer_y_repeats", kCubic + "0 1.5\r\ny\r\n1 2\r\nn\r\n", TypicalThenOneTwo(), 0},
       {"answer_Y_repeats", kCubic + "0 1.5\r\nY\r\n1 2\r\nn\r\n", TypicalThenOneTwo(), 0},
-      {"answer_blank_then_n_repeats", kCubic + "0 1.5\r\n n\r\n1 2\r\nn\r\n", TypicalThenOneTwo(), 0},
-      {"answer_fullwidth_N_repeats", kCubic + "0 1.5\r\n\x82\x6D\r\n1 2\r\nn\r\n", TypicalThenOneTwo(), 0},
-      {"answer_empty_line_discards_next_line", kCubic + "0 1.5\r\n\r\nignored\r\n1 2\r\nn\r\n", TypicalThenOneTwo(), 0},
+      {"answer_blank_then_n_repeats", kCubic + "0 1.5\r\n n\r\n1 2\r\nn\r\n", TypicalThenOneTwo(),
+       0},
+      {"answer_fullwidth_N_repeats", kCubic + "0 1.5\r\n\x82\x6D\r\n1 2\r\nn\r\n",
+       TypicalThenOneTwo(), 0},
+      {"answer_empty_line_discards_next_line", kCubic + "0 1.5\r\n\r\nignored\r\n1 2\r\nn\r\n",
+       TypicalThenOneTwo(), 0},
 
       // Line ends: LF alone is taken as CR LF; a lone CR ends a line.
       {"lf_line_ends", "3\n1\n-6\n11\n-6\n0 1.5\nn\n", Typical(), 0},
       {"cr_line_ends", "3\r1\r-6\r11\r-6\r0 1.5\rn\r", Typical(), 0},
       {"mixed_line_ends", "3\n1\r\n-6\r11\n-6\r\n0 1.5\rn\n", Typical(), 0},
-      {"lf_empty_answer_line_discards_next_line", "3\n1\n-6\n11\n-6\n0 1.5\n\nignored\n1 2\nn\n", TypicalThenOneTwo(), 0},
+      {"lf_empty_answer_line_discards_next_line", "3\n1\n-6\n11\n-6\n0 1.5\n\nignored\n1 2\nn\n",
+       TypicalThenOneTwo(), 0},
       {"cr_lf_split_across_reads", kCubic + split_interval + "n\r\n", Typical(), 0},
 
       // Ctrl-Z (byte 26): the end of input wherever it stands.
-      {"ctrl_z_inside_degree_line", "3\x1a" "4\r\n1\r\n-6\r\n11\r\n-6\r\n0 1.5\r\nn\r\n",
-       Start() + Coefficients(3) + Echo("0.00ｘ^3 ＋ 0.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") + Cycle(Root("0.00000000")), 0},
-      {"ctrl_z_alone_on_interval_line", kCubic + "\x1a\r\n0 1.5\r\nn\r\n", CubicSetup() + Cycle(NoSignChange()), 0},
+      {"ctrl_z_inside_degree_line",
+       "3\x1a"
+       "4\r\n1\r\n-6\r\n11\r\n-6\r\n0 1.5\r\nn\r\n",
+       Start() + Coefficients(3) + Echo("0.00ｘ^3 ＋ 0.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") +
+           Cycle(Root("0.00000000")),
+       0},
+      {"ctrl_z_alone_on_interval_line", kCubic + "\x1a\r\n0 1.5\r\nn\r\n",
+       CubicSetup() + Cycle(NoSignChange()), 0},
       {"ctrl_z_as_answer_ends", kCubic + "0 1.5\r\n\x1a\r\ny\r\n1 2\r\n", Typical(), 0},
 
       // Token cuts at 32 (integer) and 64 (real) bytes.
-      {"degree_token_cut_at_32_bytes", long_degree + "\r\n0\r\n0\r\n0\r\n0\r\n1\r\n-3\r\n0 4\r\nn\r\n",
-       Start() + Coefficients(5) + Echo("0.00ｘ^5 ＋ 0.00ｘ^4 ＋ 0.00ｘ^3 ＋ 0.00ｘ^2 ＋ 1.00ｘ ＋ -3.00") +
+      {"degree_token_cut_at_32_bytes",
+       long_degree + "\r\n0\r\n0\r\n0\r\n0\r\n1\r\n-3\r\n0 4\r\nn\r\n",
+       Start() + Coefficients(5) +
+           Echo("0.00ｘ^5 ＋ 0.00ｘ^4 ＋ 0.00ｘ^3 ＋ 0.00ｘ^2 ＋ 1.00ｘ ＋ -3.00") +
            Cycle(Root("3.00000000")),
        0},
-      {"end_token_cut_at_64_bytes", kCubic + long_end + "\r\nn\r\n", CubicSetup() + Cycle(Root("3.00000000")), 0},
+      {"end_token_cut_at_64_bytes", kCubic + long_end + "\r\nn\r\n",
+       CubicSetup() + Cycle(Root("3.00000000")), 0},
 
       // End of input at each read: numbers read as 0, the repeat question ends the run.
       {"eof_at_degree", "",
        Start() + Coefficients(0) + Echo("0.00ｘ ＋ 0.00") + Cycle(Root("0.00000000")), 0},
       {"eof_at_first_coefficient", "3\r\n",
-       Start() + Coefficients(3) + Echo("0.00ｘ^3 ＋ 0.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") + Cycle(Root("0.00000000")), 0},
+       Start() + Coefficients(3) + Echo("0.00ｘ^3 ＋ 0.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") +
+           Cycle(Root("0.00000000")),
+       0},
       {"eof_at_third_coefficient", "3\r\n1\r\n-6\r\n",
-       Start() + Coefficients(3) + Echo("1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") + Cycle(Root("0.00000000")), 0},
+       Start() + Coefficients(3) + Echo("1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") +
+           Cycle(Root("0.00000000")),
+       0},
       {"eof_at_last_coefficient", "3\r\n1\r\n-6\r\n11\r\n",
-       Start() + Coefficients(3) + Echo("1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ 0.00") + Cycle(Root("0.00000000")), 0},
+       Start() + Coefficients(3) + Echo("1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ 0.00") +
+           Cycle(Root("0.00000000")),
+       0},
       {"eof_at_first_end", kCubic, CubicSetup() + Cycle(NoSignChange()), 0},
       {"eof_at_second_end", kCubic + "1.5", CubicSetup() + Cycle(Root("1.00000000")), 0},
       {"eof_at_repeat_question", kCubic + "0 1.5\r\n", Typical(), 0},
@@ -152,7 +180,9 @@ TEST_P(DialogueTest, WritesExactBytesAndExitCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(e2e, DialogueTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<DialogueCase>& case_info) { return case_info.param.name; });
+                         [](const ::testing::TestParamInfo<DialogueCase>& case_info) {
+                           return case_info.param.name;
+                         });
 
 // The typical run against the code page 932 bytes of the dialogue's texts,
 // written out in hexadecimal: it checks the conversion of the expectations
@@ -175,20 +205,26 @@ std::string FromHex(std::string_view hex) {
 
 TEST(e2eBytes, TypicalRunIsThe239BytesOfTheTexts) {
   const std::string crlf = "0D 0A";
-  const std::string title = "8D 82 8E 9F 95 FB 92 F6 8E AE 82 CC 8E C0 90 94 89 F0 81 69 93 F1 95 AA 96 40 81 6A";
-  const std::string degree_prompt = "89 BD 8E 9F 95 FB 92 F6 8E AE 82 C5 82 B7 82 A9 20 5B 31 2D 39 5D 20 3F 20";
+  const std::string title =
+      "8D 82 8E 9F 95 FB 92 F6 8E AE 82 CC 8E C0 90 94 89 F0 81 69 93 F1 95 AA 96 40 81 6A";
+  const std::string degree_prompt =
+      "89 BD 8E 9F 95 FB 92 F6 8E AE 82 C5 82 B7 82 A9 20 5B 31 2D 39 5D 20 3F 20";
   const std::string heading = "8C 57 90 94 82 F0 93 FC 82 EA 82 C4 82 AD 82 BE 82 B3 82 A2";
   const std::string prompt_a = "20 20 82 81", prompt_q = "20 3F 20";
   const std::string echo =
-      "31 2E 30 30 82 98 5E 33 20 81 7B 20 2D 36 2E 30 30 82 98 5E 32 20 81 7B 20 31 31 2E 30 30 82 98 20 81 7B "
+      "31 2E 30 30 82 98 5E 33 20 81 7B 20 2D 36 2E 30 30 82 98 5E 32 20 81 7B 20 31 31 2E 30 30 "
+      "82 98 20 81 7B "
       "20 2D 36 2E 30 30 20 81 81 20 30 0D 0A";
-  const std::string interval_prompt = "89 F0 82 F0 92 54 82 B7 8B E6 8A D4 20 5B 82 81 20 82 82 5D 20 3F 20";
+  const std::string interval_prompt =
+      "89 F0 82 F0 92 54 82 B7 8B E6 8A D4 20 5B 82 81 20 82 82 5D 20 3F 20";
   const std::string x_equals = "82 98 81 81";
   const std::string repeat =
-      "8B E6 8A D4 82 F0 95 CF 8D 58 82 B5 82 C4 92 B2 82 D7 82 DC 82 B7 82 A9 20 5B 79 2F 6E 5D 20 3F 20";
+      "8B E6 8A D4 82 F0 95 CF 8D 58 82 B5 82 C4 92 B2 82 D7 82 DC 82 B7 82 A9 20 5B 79 2F 6E 5D "
+      "20 3F 20";
   std::string hex = title + crlf + crlf + degree_prompt + crlf + heading + crlf;
   for (const char* digit : {"33", "32", "31", "30"}) hex += prompt_a + digit + prompt_q;
-  hex += crlf + echo + crlf + interval_prompt + x_equals + "31 2E 30 30 30 30 30 30 30 30" + crlf + crlf + repeat;
+  hex += crlf + echo + crlf + interval_prompt + x_equals + "31 2E 30 30 30 30 30 30 30 30" + crlf +
+         crlf + repeat;
   const std::string expected = FromHex(hex);
   ASSERT_EQ(expected.size(), 239u);
   EXPECT_TRUE(SameBytes(expected, ToCp932(Typical())));

@@ -2,10 +2,10 @@
 // two-line report right after the output that preceded it, exit code 1, and
 // nothing on standard error (standard output is a working pipe here). Only
 // the eight address digits of the report are masked.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/dialogue_text.h"
 #include "support/process_runner.h"
@@ -41,10 +41,14 @@ std::vector<ErrorCase> Cases() {
       // of its line is read (so the report follows the prompt directly).
       {"degree_abc", "abc\r\n3\r\n", Start() + InOut(kNotANumber)},
       {"degree_beyond_32_bits", "2147483648\r\n", Start() + InOut(kNotANumber)},
-      {"coefficient_abc", "3\r\n1\r\nabc\r\n-6\r\n", Start() + CoefficientsUpTo(3, 2) + InOut(kNotANumber)},
+      {"coefficient_abc", "3\r\n1\r\nabc\r\n-6\r\n",
+       Start() + CoefficientsUpTo(3, 2) + InOut(kNotANumber)},
       {"interval_first_end_abc", kCubic + "abc 1\r\n", AtCubicInterval() + InOut(kNotANumber)},
-      {"interval_second_end_abc", kCubic + "0 1.5abc\r\nn\r\n", AtCubicInterval() + InOut(kNotANumber)},
-      {"interval_fullwidth_space_is_no_separator", kCubic + "1\x81\x40" "2\r\nn\r\n",
+      {"interval_second_end_abc", kCubic + "0 1.5abc\r\nn\r\n",
+       AtCubicInterval() + InOut(kNotANumber)},
+      {"interval_fullwidth_space_is_no_separator",
+       kCubic + "1\x81\x40"
+                "2\r\nn\r\n",
        AtCubicInterval() + InOut(kNotANumber)},
 
       // EInOutError from the stream itself: no standard input (104), a read
@@ -56,16 +60,21 @@ std::vector<ErrorCase> Cases() {
       // index check; an input error of that read is never reported.
       {"degree_10", "10\r\n5\r\n", Start() + CoefficientsUpTo(10, 10) + Range()},
       {"degree_12_value_malformed", "12\r\nabc\r\n", Start() + CoefficientsUpTo(12, 12) + Range()},
-      {"degree_12_then_ctrl_z", "12\x1a" "34\r\n5\r\n", Start() + CoefficientsUpTo(12, 12) + Range()},
+      {"degree_12_then_ctrl_z",
+       "12\x1a"
+       "34\r\n5\r\n",
+       Start() + CoefficientsUpTo(12, 12) + Range()},
 
       // EOverflow: a value beyond the double range stored, a value beyond the
       // extended range inside the read, Width, a Horner step.
       {"coefficient_1e400", "1\r\n1e400\r\n0\r\n", Start() + CoefficientsUpTo(1, 1) + Overflow()},
       {"coefficient_just_above_largest_double", "1\r\n-1.7976931348623159e308\r\n0\r\n",
        Start() + CoefficientsUpTo(1, 1) + Overflow()},
-      {"coefficient_1e4933_beyond_extended", "1\r\n1e4933\r\n0\r\n", Start() + CoefficientsUpTo(1, 1) + Overflow()},
+      {"coefficient_1e4933_beyond_extended", "1\r\n1e4933\r\n0\r\n",
+       Start() + CoefficientsUpTo(1, 1) + Overflow()},
       {"interval_end_1e400", kCubic + "0 1e400\r\nn\r\n", AtCubicInterval() + Overflow()},
-      {"interval_abc_1e400_reports_overflow", kCubic + "abc 1e400\r\nn\r\n", AtCubicInterval() + Overflow()},
+      {"interval_abc_1e400_reports_overflow", kCubic + "abc 1e400\r\nn\r\n",
+       AtCubicInterval() + Overflow()},
       {"width_overflow", "0\r\n1\r\n-1e308 1e308\r\nn\r\n",
        Start() + Coefficients(0) + Echo("0.00ｘ ＋ 1.00") + IntervalPrompt() + Overflow()},
       {"horner_step_overflow", "1\r\n2\r\n0\r\n1e308 1\r\nn\r\n",
@@ -81,8 +90,9 @@ std::vector<ErrorCase> Cases() {
 
       // The file name in the report is the base name of argv[0] (10 bytes
       // here, so the report is 93 bytes).
-      {"file_name_from_argv0", "abc\r\n", Start() + Report("EInOutError", kNotANumber, "solver.exe"),
-       InputKind::kPipe, "/nowhere/solver.exe"},
+      {"file_name_from_argv0", "abc\r\n",
+       Start() + Report("EInOutError", kNotANumber, "solver.exe"), InputKind::kPipe,
+       "/nowhere/solver.exe"},
   };
 }
 
@@ -103,7 +113,9 @@ TEST_P(ErrorReportTest, ReportFollowsOutputAndExitCodeIsOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(e2e, ErrorReportTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<ErrorCase>& case_info) { return case_info.param.name; });
+                         [](const ::testing::TestParamInfo<ErrorCase>& case_info) {
+                           return case_info.param.name;
+                         });
 
 TEST(e2eBytes, ReportForATenByteFileNameIs93Bytes) {
   EXPECT_EQ(ToCp932(Report("EInOutError", kNotANumber, "solver.exe")).size(), 93u);

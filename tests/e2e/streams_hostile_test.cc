@@ -2,13 +2,12 @@
 // signals, a reader that goes away in the middle of a long run, a file
 // system that fills up under the output.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -193,7 +192,8 @@ struct FullDiskRun {
 // In the helper child: its result as one text, "skip <reason>" or
 // "<hang> <status> <file size>\n<standard error>".
 std::string MountAndRun(const FullDiskCase& c, const std::string& dir, int in) {
-  if (unshare(CLONE_NEWNS) != 0) return std::string("skip unshare(CLONE_NEWNS): ") + std::strerror(errno);
+  if (unshare(CLONE_NEWNS) != 0)
+    return std::string("skip unshare(CLONE_NEWNS): ") + std::strerror(errno);
   if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
     return std::string("skip making / private: ") + std::strerror(errno);
   }
@@ -213,8 +213,8 @@ std::string MountAndRun(const FullDiskCase& c, const std::string& dir, int in) {
   const bool ended = p.Wait(kLimitSeconds, &status);
   struct stat st;
   const long size = stat(file.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-  return std::to_string(ended ? 0 : 1) + " " + std::to_string(status) + " " + std::to_string(size) + "\n" +
-         p.Diagnostic();
+  return std::to_string(ended ? 0 : 1) + " " + std::to_string(status) + " " + std::to_string(size) +
+         "\n" + p.Diagnostic();
 }
 
 FullDiskRun RunOnFullDisk(const FullDiskCase& c, const std::string& input) {
@@ -242,7 +242,8 @@ FullDiskRun RunOnFullDisk(const FullDiskCase& c, const std::string& input) {
   std::string text;
   char buffer[4096];
   ssize_t n;
-  while ((n = read(result[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  while ((n = read(result[0], buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<size_t>(n));
   close(result[0]);
   waitpid(helper, nullptr, 0);
   rmdir(dir.c_str());
@@ -269,7 +270,8 @@ TEST_P(FullDiskTest, EndsWithReportOnStandardError) {
   ASSERT_GT(static_cast<long>(expected.output.size()), c.kept) << "the output would fit";
 
   const FullDiskRun r = RunOnFullDisk(c, input);
-  if (!r.skip_reason.empty()) GTEST_SKIP() << "no small file system can be mounted here: " << r.skip_reason;
+  if (!r.skip_reason.empty())
+    GTEST_SKIP() << "no small file system can be mounted here: " << r.skip_reason;
   ASSERT_FALSE(r.hang) << "hang on a full file system";
   ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status);
   EXPECT_EQ(WEXITSTATUS(r.status), 1);

@@ -3,12 +3,11 @@
 // run with exit code 1 and the report on standard error; file, pipe and
 // socket output arrive in 128-byte blocks; a terminal gets every prompt
 // before the answer is typed; Ctrl-C ends the run by the signal.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/dialogue_text.h"
 #include "support/process_runner.h"
@@ -95,7 +94,9 @@ TEST_P(StreamTest, ExitCodeAndWhatReachesEachStream) {
 }
 
 INSTANTIATE_TEST_SUITE_P(e2e, StreamTest, ::testing::ValuesIn(StreamCases()),
-                         [](const ::testing::TestParamInfo<StreamCase>& case_info) { return case_info.param.name; });
+                         [](const ::testing::TestParamInfo<StreamCase>& case_info) {
+                           return case_info.param.name;
+                         });
 
 // ---------------------------------------------------------------------------
 // A pipe whose reader goes away while the program runs.
@@ -113,7 +114,8 @@ TEST(e2eStreams, ReaderExitsDuringLongRun) {
   EXPECT_TRUE(result.exited) << result.Status() << " (SIGPIPE must not end it)";
   EXPECT_EQ(result.exit_code, 1) << result.Status();
   EXPECT_TRUE(SameBytes(ToCp932(LongOutput(repeats)).substr(0, read_before_exit), result.out));
-  EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", IoError(BrokenPipeCode()))), result.err)) << "exactly one report";
+  EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", IoError(BrokenPipeCode()))), result.err))
+      << "exactly one report";
 }
 
 TEST(e2eStreams, FailedFinalDeliveryAtNormalEndIsExitOne) {
@@ -133,7 +135,8 @@ TEST(e2eStreams, FailedFinalDeliveryAtNormalEndIsExitOne) {
   ProcessResult result = process.Finish();
   ASSERT_FALSE(result.timed_out);
   EXPECT_TRUE(result.exited) << result.Status();
-  EXPECT_EQ(result.exit_code, 1) << result.Status() << ": output was lost, so the run did not succeed";
+  EXPECT_EQ(result.exit_code, 1) << result.Status()
+                                 << ": output was lost, so the run did not succeed";
   EXPECT_TRUE(SameBytes(ToCp932(Typical()).substr(0, 128), result.out));
   EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", IoError(BrokenPipeCode()))), result.err));
 }
@@ -168,12 +171,15 @@ TEST(e2eStreams, ReadsStandardInputOnlyAsFarAsItNeeds) {
     std::string expected;
     int exit_code;
   } cases[] = {
-      {"typical run, more lines after the last answer", kTypicalInput + unread_lines, kTypicalInput.size(), Typical(),
-       0},
-      {"malformed degree on a 1000-byte line", "abc" + std::string(997, ' ') + "\r\n" + unread_lines, 1002,
+      {"typical run, more lines after the last answer", kTypicalInput + unread_lines,
+       kTypicalInput.size(), Typical(), 0},
+      {"malformed degree on a 1000-byte line",
+       "abc" + std::string(997, ' ') + "\r\n" + unread_lines, 1002,
        Start() + Report("EInOutError", kNotANumber), 1},
       {"ctrl-z after the degree", "3\x1a" + unread_lines, 2,
-       Start() + Coefficients(3) + Echo("0.00ｘ^3 ＋ 0.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") + Cycle(Root("0.00000000")), 0},
+       Start() + Coefficients(3) + Echo("0.00ｘ^3 ＋ 0.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") +
+           Cycle(Root("0.00000000")),
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,8 +202,8 @@ TEST(e2eStreams, ReadsStandardInputOnlyAsFarAsItNeeds) {
   if (result.records.size() != expected_records) {
     std::string sizes;
     for (const auto& r : result.records) sizes += std::to_string(r.size()) + " ";
-    return ::testing::AssertionFailure() << "expected " << expected_records << " records for " << total
-                                         << " bytes, got sizes: " << sizes;
+    return ::testing::AssertionFailure() << "expected " << expected_records << " records for "
+                                         << total << " bytes, got sizes: " << sizes;
   }
   for (std::size_t i = 0; i < result.records.size(); ++i) {
     std::size_t want = i + 1 < expected_records ? 128 : total - 128 * (expected_records - 1);
@@ -290,7 +296,8 @@ TEST(e2eTerminal, EachPromptArrivesBeforeItsAnswerIsTyped) {
   t.Type("11");
   ASSERT_TRUE(t.Expect("  ａ0 ? "));
   t.Type("-6");
-  ASSERT_TRUE(t.Expect("\r\n1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ -6.00 ＝ 0\r\n" + IntervalPrompt()));
+  ASSERT_TRUE(
+      t.Expect("\r\n1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ -6.00 ＝ 0\r\n" + IntervalPrompt()));
   t.Type("0 1.5");
   ASSERT_TRUE(t.Expect(Root("1.00000000") + RepeatQuestion()));
   t.Type("n");
@@ -306,10 +313,12 @@ TEST(e2eTerminal, IndexTenWaitsForAValueThenReports) {
   t.Type("10");
   ASSERT_TRUE(t.Expect(CoefficientsUpTo(10, 10)));
   t.process().PumpFor(Millis(300));
-  EXPECT_TRUE(SameBytes(t.expected(), t.process().out())) << "nothing may follow before a value is typed";
+  EXPECT_TRUE(SameBytes(t.expected(), t.process().out()))
+      << "nothing may follow before a value is typed";
   EXPECT_TRUE(t.process().Running());
   t.Type("5");
-  ASSERT_TRUE(t.Expect(Report("ERangeError", kRangeCheck))) << "the report is delivered at its line end";
+  ASSERT_TRUE(t.Expect(Report("ERangeError", kRangeCheck)))
+      << "the report is delivered at its line end";
   ProcessResult result = t.process().Finish(Millis(10000));
   EXPECT_EQ(result.exit_code, 1) << result.Status();
   EXPECT_EQ(result.err, "") << Readable(result.err);

@@ -1,9 +1,8 @@
 // A person at a UTF-8 terminal: the program runs in a pseudo-terminal under
 // a UTF-8 locale, and each answer is typed only once its prompt is on the
 // screen. The screen must show the Japanese texts readably.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -23,7 +22,8 @@ namespace {
 constexpr int kPromptTimeoutMs = 10000;
 
 // The environment's entries, then the program with its arguments.
-std::vector<std::string> Command(std::vector<std::string> env, const std::vector<std::string>& arguments = {}) {
+std::vector<std::string> Command(std::vector<std::string> env,
+                                 const std::vector<std::string>& arguments = {}) {
   const std::vector<std::string> program = polyroot::test_support::ProgramCommand(arguments);
   env.insert(env.end(), program.begin(), program.end());
   return env;
@@ -38,7 +38,8 @@ class Terminal {
       std::vector<char*> argv;
       std::vector<char*> envp;
       for (const std::string& s : env_and_args) {
-        (s.find('=') != std::string::npos && argv.empty() ? envp : argv).push_back(const_cast<char*>(s.c_str()));
+        (s.find('=') != std::string::npos && argv.empty() ? envp : argv)
+            .push_back(const_cast<char*>(s.c_str()));
       }
       argv.push_back(nullptr);
       envp.push_back(nullptr);
@@ -56,10 +57,12 @@ class Terminal {
 
   // Reads the screen until `text` has appeared; false on timeout.
   bool WaitFor(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPromptTimeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kPromptTimeoutMs);
     while (screen_.find(text, seen_) == std::string::npos) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now()).count();
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
       if (left <= 0) return false;
       struct pollfd p = {master_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
@@ -99,7 +102,8 @@ TEST(TerminalUtf8, APersonReadsTheDialogueAndTheRoot) {
   ASSERT_TRUE(t.WaitFor("何次方程式ですか [1-9] ? ")) << t.screen();
   t.Type("3");
   ASSERT_TRUE(t.WaitFor("係数を入れてください")) << t.screen();
-  const std::pair<const char*, const char*> coefficients[] = {{"3", "1"}, {"2", "-6"}, {"1", "11"}, {"0", "-6"}};
+  const std::pair<const char*, const char*> coefficients[] = {
+      {"3", "1"}, {"2", "-6"}, {"1", "11"}, {"0", "-6"}};
   for (const auto& [index, value] : coefficients) {
     ASSERT_TRUE(t.WaitFor(std::string("ａ") + index + " ? ")) << t.screen();
     t.Type(value);

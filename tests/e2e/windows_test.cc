@@ -8,12 +8,12 @@
 // - the keyboard-type override of the fault masks, with "FPUMaskValue"
 //   written into the Wine registry by `wine reg`; Wine's keyboard is never an
 //   NEC one, so the test build injects the keyboard type.
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/dialogue_text.h"
 #include "support/process_runner.h"
@@ -42,7 +42,8 @@ ProcessResult RunWindows(const std::string& exe, const std::string& input, const
 class WindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (WindowsBuild() == nullptr) GTEST_SKIP() << "no Windows build given (tests/wine/wine_tests.cmake)";
+    if (WindowsBuild() == nullptr)
+      GTEST_SKIP() << "no Windows build given (tests/wine/wine_tests.cmake)";
     exe_ = WindowsProgram("polyroot.exe");
     hooks_ = WindowsProgram("polyroot_testhooks.exe");
   }
@@ -63,10 +64,12 @@ std::ostream& operator<<(std::ostream& os, const FaultCase& c) { return os << c.
 
 const FaultCase kFaultCases[] = {
     {"read", "EAccessViolation",
-     "モジュール 'polyroot_testhooks.exe' のアドレス ######## でアドレス 00000010 に対する読み込み違反がおきました。",
+     "モジュール 'polyroot_testhooks.exe' のアドレス ######## でアドレス 00000010 "
+     "に対する読み込み違反がおきました。",
      true},
     {"write", "EAccessViolation",
-     "モジュール 'polyroot_testhooks.exe' のアドレス ######## でアドレス 00000020 に対する書き込み違反がおきました。",
+     "モジュール 'polyroot_testhooks.exe' のアドレス ######## でアドレス 00000020 "
+     "に対する書き込み違反がおきました。",
      true},
     {"nomodule", "EAccessViolation",
      "アドレス ######## でアドレス 00000010 に対する読み込み違反がおきました。", false},
@@ -95,14 +98,17 @@ TEST_P(WindowsFaultTest, ReportsTheFaultAfterThePrompt) {
     const auto is_hex8 = [&out](size_t at) {
       if (at + 8 > out.size()) return false;
       for (size_t k = at; k < at + 8; ++k) {
-        if (!std::isdigit(static_cast<unsigned char>(out[k])) && (out[k] < 'A' || out[k] > 'F')) return false;
+        if (!std::isdigit(static_cast<unsigned char>(out[k])) && (out[k] < 'A' || out[k] > 'F'))
+          return false;
       }
       return true;
     };
     // The report's " XXXXXXXX " on its first line; the message's first
     // eight digits (the location) on the second.
     size_t first = 0;
-    while (first + 10 <= out.size() && !(out[first] == ' ' && is_hex8(first + 1) && out[first + 9] == ' ')) ++first;
+    while (first + 10 <= out.size() &&
+           !(out[first] == ' ' && is_hex8(first + 1) && out[first + 9] == ' '))
+      ++first;
     ASSERT_LT(first + 10, out.size()) << Readable(out);
     const size_t line_end = out.find('\n', first);
     ASSERT_NE(line_end, std::string::npos);
@@ -111,7 +117,8 @@ TEST_P(WindowsFaultTest, ReportsTheFaultAfterThePrompt) {
     const unsigned long offset = std::stoul(out.substr(first + 1, 8), nullptr, 16);
     const unsigned long location = std::stoul(out.substr(second, 8), nullptr, 16);
     EXPECT_GT(location, offset);
-    EXPECT_EQ((location - offset) % 0x10000, 0u) << out.substr(first + 1, 8) << " " << out.substr(second, 8);
+    EXPECT_EQ((location - offset) % 0x10000, 0u)
+        << out.substr(first + 1, 8) << " " << out.substr(second, 8);
   }
 }
 
@@ -133,11 +140,11 @@ void SetMaskValue(const char* value) {
 
 struct OverrideCase {
   const char* name;
-  bool test_build;        // polyroot_testhooks.exe with the keyboard below; else polyroot.exe
-  const char* keyboard;   // POLYROOT_TEST_KEYBOARD
-  const char* value;      // FPUMaskValue, or none
+  bool test_build;       // polyroot_testhooks.exe with the keyboard below; else polyroot.exe
+  const char* keyboard;  // POLYROOT_TEST_KEYBOARD
+  const char* value;     // FPUMaskValue, or none
   std::string input;
-  std::string expected;   // UTF-8
+  std::string expected;  // UTF-8
   int exit_code;
 };
 
@@ -166,7 +173,8 @@ std::vector<OverrideCase> OverrideCases() {
        Start() + Coefficients(1) + Echo("+Infｘ ＋ 1.00") + IntervalPrompt() +
            Report("EInvalidOp", kInvalidOp, kHooksName),
        1},
-      {"nec_without_value", true, kNec1, nullptr, kInfConstant, InfConstantOverflows(kHooksName), 1},
+      {"nec_without_value", true, kNec1, nullptr, kInfConstant, InfConstantOverflows(kHooksName),
+       1},
       {"japanese_non_nec_keyboard", true, "7,0x0200", "0x3F", kInfConstant,
        InfConstantOverflows(kHooksName), 1},
       {"other_keyboard_type", true, "4,0x0D00", "0x3F", kInfConstant,

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors/pending_io_error.h"
 #include "errors/error_classes.h"
 #include "errors/error_object.h"
+#include "errors/pending_io_error.h"
 #include "support/unit_support.h"
 
 namespace polyroot {
@@ -93,7 +93,8 @@ const ReasonCase kReasons[] = {
     {8, &ec::EOverflow, 65534, "浮動小数点数のオーバーフロー"},
     {9, &ec::EUnderflow, 65535, "浮動小数点数のアンダーフロー"},
     {10, &ec::EInvalidCast, 65505, "無効なクラス型キャスト"},
-    {11, &ec::EAccessViolation, 65506, "アドレス %0:p でアドレス %2:p に対する%1:s違反がおきました。"},
+    {11, &ec::EAccessViolation, 65506,
+     "アドレス %0:p でアドレス %2:p に対する%1:s違反がおきました。"},
     {12, &ec::EPrivilege, 65509, "特権命令違反"},
     {13, &ec::EControlC, 65508, "CTRL-C"},
     {14, &ec::EStackOverflow, 65507, "スタック オーバーフロー"},
@@ -215,24 +216,15 @@ struct FaultCase {
 };
 
 const FaultCase kFaults[] = {
-    {0xC0000005, 11, &ec::EAccessViolation},
-    {0xC000008C, 4, &ec::ERangeError},
-    {0xC000008D, 9, &ec::EUnderflow},
-    {0xC000008E, 7, &ec::EZeroDivide},
-    {0xC000008F, 6, &ec::EInvalidOp},
-    {0xC0000090, 6, &ec::EInvalidOp},
-    {0xC0000091, 8, &ec::EOverflow},
-    {0xC0000092, 6, &ec::EInvalidOp},
-    {0xC0000093, 9, &ec::EUnderflow},
-    {0xC0000094, 3, &ec::EDivByZero},
-    {0xC0000095, 5, &ec::EIntOverflow},
-    {0xC0000096, 12, &ec::EPrivilege},
-    {0xC00000FD, 14, &ec::EStackOverflow},
-    {0xC000013A, 13, &ec::EControlC},
-    {0xC000001D, 22, &ec::EExternalException},
-    {0x00000000, 22, &ec::EExternalException},
-    {0xC0000006, 22, &ec::EExternalException},
-    {0xFFFFFFFF, 22, &ec::EExternalException},
+    {0xC0000005, 11, &ec::EAccessViolation},   {0xC000008C, 4, &ec::ERangeError},
+    {0xC000008D, 9, &ec::EUnderflow},          {0xC000008E, 7, &ec::EZeroDivide},
+    {0xC000008F, 6, &ec::EInvalidOp},          {0xC0000090, 6, &ec::EInvalidOp},
+    {0xC0000091, 8, &ec::EOverflow},           {0xC0000092, 6, &ec::EInvalidOp},
+    {0xC0000093, 9, &ec::EUnderflow},          {0xC0000094, 3, &ec::EDivByZero},
+    {0xC0000095, 5, &ec::EIntOverflow},        {0xC0000096, 12, &ec::EPrivilege},
+    {0xC00000FD, 14, &ec::EStackOverflow},     {0xC000013A, 13, &ec::EControlC},
+    {0xC000001D, 22, &ec::EExternalException}, {0x00000000, 22, &ec::EExternalException},
+    {0xC0000006, 22, &ec::EExternalException}, {0xFFFFFFFF, 22, &ec::EExternalException},
 };
 
 class Faults : public ::testing::TestWithParam<FaultCase> {};

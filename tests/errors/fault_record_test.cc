@@ -25,10 +25,12 @@ const char kModule[] = "polyroot.exe";
 const FaultCase kFaultCases[] = {
     {{0xC0000005, 0x00401A2B, true, 0x10, kModule, sizeof kModule - 1},
      "EAccessViolation",
-     "モジュール 'polyroot.exe' のアドレス 00401A2B でアドレス 00000010 に対する読み込み違反がおきました。"},
+     "モジュール 'polyroot.exe' のアドレス 00401A2B でアドレス 00000010 "
+     "に対する読み込み違反がおきました。"},
     {{0xC0000005, 0x00401A2B, false, 0x20, kModule, sizeof kModule - 1},
      "EAccessViolation",
-     "モジュール 'polyroot.exe' のアドレス 00401A2B でアドレス 00000020 に対する書き込み違反がおきました。"},
+     "モジュール 'polyroot.exe' のアドレス 00401A2B でアドレス 00000020 "
+     "に対する書き込み違反がおきました。"},
     // No module holds the location: the shorter template.
     {{0xC0000005, 0x00A30000, true, 0x10, nullptr, 0},
      "EAccessViolation",
@@ -40,7 +42,9 @@ const FaultCase kFaultCases[] = {
     {{0xC00000FD, 0x00401000, false, 0, kModule, sizeof kModule - 1},
      "EStackOverflow",
      "スタック オーバーフロー"},
-    {{0xC0000094, 0x00401000, false, 0, kModule, sizeof kModule - 1}, "EDivByZero", "ゼロによる除算"},
+    {{0xC0000094, 0x00401000, false, 0, kModule, sizeof kModule - 1},
+     "EDivByZero",
+     "ゼロによる除算"},
     {{0xC0000096, 0x00401000, false, 0, kModule, sizeof kModule - 1}, "EPrivilege", "特権命令違反"},
     {{0xC000001D, 0x00401000, false, 0, kModule, sizeof kModule - 1},
      "EExternalException",

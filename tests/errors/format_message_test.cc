@@ -43,7 +43,10 @@ const std::vector<FormatCase>& Cases() {
       {"plain text", "no directives", {}, "no directives"},
       {"text", "<%s>", {Str("abc")}, "<abc>"},
       {"empty text", "<%s>", {Str("")}, "<>"},
-      {"text with a zero byte", "<%s>", {Str(std::string_view("a\0b", 3))}, std::string("<a\0b>", 5)},
+      {"text with a zero byte",
+       "<%s>",
+       {Str(std::string_view("a\0b", 3))},
+       std::string("<a\0b>", 5)},
       {"decimal", "%d", {Num(104)}, "104"},
       {"zero", "%d", {Num(0)}, "0"},
       {"negative decimal", "%d", {Num(-5)}, "-5"},
@@ -57,7 +60,9 @@ const std::vector<FormatCase>& Cases() {
       {"address full", "%p", {Num(0xABCDEF01)}, "ABCDEF01"},
       {"in order", "%s-%d-%x-%p", {Str("a"), Num(-1), Num(255), Num(16)}, "a--1-FF-00000010"},
       {"indexes", "%1:s %0:s", {Str("first"), Str("second")}, "second first"},
-      {"index with other kinds", "%2:p %0:d %1:x", {Num(12), Num(0xBEEF), Num(0x400)},
+      {"index with other kinds",
+       "%2:p %0:d %1:x",
+       {Num(12), Num(0xBEEF), Num(0x400)},
        "00000400 12 BEEF"},
       {"one argument twice", "%0:s%0:s", {Str("ab")}, "abab"},
       {"indexed address, then index 2",
@@ -117,7 +122,8 @@ TEST(FormatMessage, AccessViolationTemplates) {
   EXPECT_EQ(write, Cp932FromUtf8("書き込み"));
   EXPECT_EQ(HexOf(Format(Template(message_id::kAccessViolation),
                          {Num(0x00401000), Str(read), Num(0x00000010)})),
-            HexOf(Cp932FromUtf8("アドレス 00401000 でアドレス 00000010 に対する読み込み違反がおきました。")));
+            HexOf(Cp932FromUtf8(
+                "アドレス 00401000 でアドレス 00000010 に対する読み込み違反がおきました。")));
   EXPECT_EQ(HexOf(Format(Template(message_id::kModuleAccessViolation),
                          {Num(0x00401000), Str("polyroot.exe"), Str(write), Num(0x0000ABCD)})),
             HexOf(Cp932FromUtf8("モジュール 'polyroot.exe' のアドレス 00401000 でアドレス 0000ABCD "
@@ -128,8 +134,8 @@ TEST(FormatMessage, ReportTemplate) {
   const std::string tmpl = Template(message_id::kReportTemplate);
   EXPECT_EQ(tmpl.size(), 45u);
   const std::string message = Cp932FromUtf8("範囲チェックエラー");
-  EXPECT_EQ(HexOf(Format(tmpl, {Str("ERangeError"), Str("polyroot"), Num(0x2A3F), Str(message),
-                                Str(".")})),
+  EXPECT_EQ(HexOf(Format(
+                tmpl, {Str("ERangeError"), Str("polyroot"), Num(0x2A3F), Str(message), Str(".")})),
             HexOf(Cp932FromUtf8("ERangeErrorがモジュール polyroot の 00002A3F で発生しました。\n"
                                 "範囲チェックエラー.")));
 }

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "streams/input.h"
 #include "errors/pending_io_error.h"
 #include "platform/memory_console.h"
+#include "streams/input.h"
 
 namespace polyroot {
 namespace {
@@ -91,9 +91,9 @@ const IntegerCase kIntegerCases[] = {
     {"--1", kBad},
     {"+-1", kBad},
     {"1+", kBad},
-    {"\x82\x52", kBad},       // full-width digit 3
+    {"\x82\x52", kBad},  // full-width digit 3
     {"1\x82\x52", kBad},
-    {"\xEF\xBC\x93", kBad},   // the same digit in UTF-8
+    {"\xEF\xBC\x93", kBad},  // the same digit in UTF-8
 };
 
 class IntegerTokenTable : public ::testing::TestWithParam<IntegerCase> {};
@@ -164,7 +164,8 @@ TEST_F(ReadIntegerStream, CutTokenThatIsMalformedSets106) {
 }
 
 TEST_F(ReadIntegerStream, FullWidthSpaceIsATokenByte) {
-  Use("1\x81\x40" "2\r\n");
+  Use("1\x81\x40"
+      "2\r\n");
   ReadInteger();
   EXPECT_EQ(PendingIOError, kIoBadNumber);
   EXPECT_EQ(ReadChar(), '\r');

@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "numbers/scale_by_power_of_ten.h"
 #include "arith/extended.h"
+#include "numbers/scale_by_power_of_ten.h"
 #include "support/unit_support.h"
 
 namespace polyroot {
@@ -94,9 +94,9 @@ void ExpectEntry(const ExtendedBits& actual, int power) {
   const ExtendedBits expected = NearestExtended(BigInt::PowerOfTen(power), &exact);
   EXPECT_FALSE(actual.negative) << "10^" << power;
   EXPECT_EQ(actual.exponent, expected.exponent) << "10^" << power;
-  EXPECT_EQ(actual.significand, expected.significand) << "10^" << power << std::hex
-                                                      << ": got " << actual.significand
-                                                      << ", want " << expected.significand;
+  EXPECT_EQ(actual.significand, expected.significand)
+      << "10^" << power << std::hex << ": got " << actual.significand << ", want "
+      << expected.significand;
 }
 
 TEST(PowersOfTen, SmallTableEntriesAreNearestToTheExactPower) {
@@ -156,7 +156,11 @@ bool SameBits(Extended a, Extended b) {
 }
 
 TEST(ScaleByPowerOfTen, ZeroExponentReturnsTheValueItself) {
-  const Extended values[] = {E(0.0), E(-0.0), E(1.5), E(-7.25), E(1e300),
+  const Extended values[] = {E(0.0),
+                             E(-0.0),
+                             E(1.5),
+                             E(-7.25),
+                             E(1e300),
                              E(std::numeric_limits<double>::infinity()),
                              E(-std::numeric_limits<double>::infinity()),
                              ExtendedFromBits({false, 1, uint64_t{1} << 63})};
@@ -196,21 +200,12 @@ struct ScaleCase {
 };
 
 const ScaleCase kScaleCases[] = {
-    {15, 2, 2, 0, 0},
-    {3, 31, 31, 0, 0},
-    {3, 32, 0, 1, 0},
-    {7, 241, 17, 7, 0},
-    {87, -241, 17, 7, 0},  // 87e-241: divided by 10^17, then by 10^224
-    {3, 515, 3, 0, 1},     // (515 div 32) mod 16 is 0: no medium step
-    {3, -515, 3, 0, 1},
-    {1.25, 1000, 8, 15, 1},
-    {1.25, -1000, 8, 15, 1},
-    {9, 4607, 31, 15, 8},
-    {9, -4607, 31, 15, 8},
-    {1, 4932, 4, 10, 9},
-    {1, -4931, 3, 10, 9},
-    {123456789, 300, 12, 9, 0},
-    {123456789, -300, 12, 9, 0},
+    {15, 2, 2, 0, 0},     {3, 31, 31, 0, 0},          {3, 32, 0, 1, 0},
+    {7, 241, 17, 7, 0},   {87, -241, 17, 7, 0},  // 87e-241: divided by 10^17, then by 10^224
+    {3, 515, 3, 0, 1},                           // (515 div 32) mod 16 is 0: no medium step
+    {3, -515, 3, 0, 1},   {1.25, 1000, 8, 15, 1},     {1.25, -1000, 8, 15, 1},
+    {9, 4607, 31, 15, 8}, {9, -4607, 31, 15, 8},      {1, 4932, 4, 10, 9},
+    {1, -4931, 3, 10, 9}, {123456789, 300, 12, 9, 0}, {123456789, -300, 12, 9, 0},
 };
 
 class ScaleSteps : public ::testing::TestWithParam<ScaleCase> {};

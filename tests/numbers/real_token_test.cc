@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memory_console.h"
 #include "arith/extended.h"
+#include "platform/memory_console.h"
+#include "platform/memory_process.h"
 #include "runtime/start_run.h"
 #include "support/unit_support.h"
-#include "platform/memory_process.h"
 
 namespace polyroot {
 namespace {
@@ -58,12 +58,12 @@ const StoredCase kStoredCases[] = {
     {"15e2", 0x4097700000000000},
     {"150000e-2", 0x4097700000000000},
     {"0.1", 0x3FB999999999999A},
-    {"1e126", 0x5A17A2ECC414A040},  // the nearest double is ...03F: two roundings
+    {"1e126", 0x5A17A2ECC414A040},    // the nearest double is ...03F: two roundings
     {"87e-241", 0x0E4D0180392D5DB7},  // the nearest double is ...DB8
     {"-87e-241", 0x8E4D0180392D5DB7},
     {"81538241349752545274", 0x4411AE4819FF7846},  // the nearest double is ...845
-    {"1e23", 0x44B52D02C7E14AF6},  // 10^23 is exact and lies half-way: ties to even
-    {"9007199254740993", 0x4340000000000000},  // 2^53 + 1, half-way: ties to even
+    {"1e23", 0x44B52D02C7E14AF6},                  // 10^23 is exact and lies half-way: ties to even
+    {"9007199254740993", 0x4340000000000000},      // 2^53 + 1, half-way: ties to even
     {"18446744073709551615", 0x43F0000000000000},  // 2^64 - 1, exact before the store
     {"1.7976931348623158e308", 0x7FEFFFFFFFFFFFFF},
     {"1.7976931348623157e308", 0x7FEFFFFFFFFFFFFF},
@@ -97,10 +97,34 @@ TEST_P(StoredRealTable, StoresBitPattern) {
 INSTANTIATE_TEST_SUITE_P(Tokens, StoredRealTable, ::testing::ValuesIn(kStoredCases));
 
 const std::string_view kMalformedReals[] = {
-    "1,5", "1e", "1e+", "1e-", "1.2.3", "--1", "+-1", "-+1", "+", "-", "e", "E", "+e", "-E-",
-    "..", "1e5x", "1x", "1e1.5", "1.5e3.", "1.2e3e4", "0x10", "$10", "1.5d3", "inf", "nan",
-    "1\x81\x40" "2",  // a full-width space is a token byte
-    "\x82\x50",        // full-width digit 1
+    "1,5",
+    "1e",
+    "1e+",
+    "1e-",
+    "1.2.3",
+    "--1",
+    "+-1",
+    "-+1",
+    "+",
+    "-",
+    "e",
+    "E",
+    "+e",
+    "-E-",
+    "..",
+    "1e5x",
+    "1x",
+    "1e1.5",
+    "1.5e3.",
+    "1.2e3e4",
+    "0x10",
+    "$10",
+    "1.5d3",
+    "inf",
+    "nan",
+    "1\x81\x40"
+    "2",         // a full-width space is a token byte
+    "\x82\x50",  // full-width digit 1
     "5\xA0",
 };
 
@@ -154,9 +178,9 @@ TEST_P(CoefficientOverflow, EndsRunWithOverflowReport) {
   platform::MemoryConsole console(input);
   const int32_t exit_code = StartRun(console, platform::MemoryProcess("/opt/bin/polyroot"));
   EXPECT_EQ(exit_code, 1);
-  const std::string expected = testing::RunOpening() + testing::CoefficientHeading() +
-                               testing::CoefficientPrompt(0) +
-                               testing::ReportBytes("EOverflow", "polyroot", "浮動小数点数のオーバーフロー");
+  const std::string expected =
+      testing::RunOpening() + testing::CoefficientHeading() + testing::CoefficientPrompt(0) +
+      testing::ReportBytes("EOverflow", "polyroot", "浮動小数点数のオーバーフロー");
   EXPECT_EQ(testing::MaskReportAddress(console.output()), expected)
       << testing::HexOf(console.output());
 }

@@ -46,12 +46,9 @@ TEST(CommandLine, UsageErrorsNameTheArgument) {
     std::string argument;
   };
   const Case cases[] = {
-      {{"--bogus"}, "--bogus"},
-      {{"-x"}, "-x"},
-      {{"stray"}, "stray"},
-      {{"--encoding=latin1"}, "latin1"},
-      {{"--encoding"}, "--encoding"},
-      {{"--encodingx"}, "--encodingx"},
+      {{"--bogus"}, "--bogus"},       {{"-x"}, "-x"},
+      {{"stray"}, "stray"},           {{"--encoding=latin1"}, "latin1"},
+      {{"--encoding"}, "--encoding"}, {{"--encodingx"}, "--encodingx"},
   };
   for (const Case& c : cases) {
     const CommandLine got = Parse(c.args);

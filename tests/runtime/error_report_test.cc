@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "errors/pending_io_error.h"
-#include "platform/memory_console.h"
-#include "platform/memory_process.h"
 #include "errors/error_classes.h"
 #include "errors/error_maps.h"
 #include "errors/error_object.h"
+#include "errors/pending_io_error.h"
+#include "platform/memory_console.h"
+#include "platform/memory_process.h"
 #include "runtime/run_state.h"
 #include "runtime/start_run.h"
 #include "support/unit_support.h"
@@ -77,11 +77,11 @@ TEST_F(FormReportTest, AddressIsRelativeToTheImageAndHasEightDigits) {
   const struct {
     uintptr_t offset;
     const char* digits;
-  } cases[] = {{0, "00000000"}, {0xF, "0000000F"}, {0xABCDEF, "00ABCDEF"}, {0x7FFFFFFF, "7FFFFFFF"}};
+  } cases[] = {
+      {0, "00000000"}, {0xF, "0000000F"}, {0xABCDEF, "00ABCDEF"}, {0x7FFFFFFF, "7FFFFFFF"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Form(e, c.offset),
-              "ERangeError" + Cp932FromUtf8("がモジュール abcdef.exe の ") + c.digits +
-                  Cp932FromUtf8(" で発生しました。") + "\nx.");
+    EXPECT_EQ(Form(e, c.offset), "ERangeError" + Cp932FromUtf8("がモジュール abcdef.exe の ") +
+                                     c.digits + Cp932FromUtf8(" で発生しました。") + "\nx.");
   }
 }
 
@@ -107,7 +107,8 @@ TEST_F(FormReportTest, FullStopIsAppendedUnlessTheMessageEndsInOne) {
 
 TEST_F(FormReportTest, FileNameIsShownAsGiven) {
   SetProgramName("polyroot");
-  const ErrorObject e = WithMessage(error_class::EInvalidOp, Cp932FromUtf8("不正な浮動小数点数演算命令"));
+  const ErrorObject e =
+      WithMessage(error_class::EInvalidOp, Cp932FromUtf8("不正な浮動小数点数演算命令"));
   EXPECT_EQ(MaskReportAddress(Form(e, 0x99) + "\r\n"),
             ReportBytes("EInvalidOp", "polyroot", "不正な浮動小数点数演算命令"));
 }
@@ -134,7 +135,8 @@ TEST_P(ReportedRun, EndsWithTheReportAndExitCode1) {
 
 const RunCase kRuns[] = {
     {"degree abc", "abc\r\n", true,
-     testing::RunOpening() + ReportBytes("EInOutError", "abcdef.exe", "入力値が数値ではありません")},
+     testing::RunOpening() +
+         ReportBytes("EInOutError", "abcdef.exe", "入力値が数値ではありません")},
     {"no standard input", "", false,
      testing::RunOpening() + ReportBytes("EInOutError", "abcdef.exe", "I/O エラー (104)")},
     {"degree 10", "10\r\n1\r\n", true,

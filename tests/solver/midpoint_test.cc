@@ -39,7 +39,8 @@ bool CheckPair(double l, double r) {
     double m = 0.0;
     if (MidpointInDouble(l, r, &m)) {
       taken = true;
-      EXPECT_EQ(BitsOfDouble(m), BitsOfDouble(Statement(l, r))) << std::hexfloat << "l = " << l << ", r = " << r;
+      EXPECT_EQ(BitsOfDouble(m), BitsOfDouble(Statement(l, r)))
+          << std::hexfloat << "l = " << l << ", r = " << r;
     }
     std::swap(l, r);
   }
@@ -53,9 +54,11 @@ double WithExponent(std::mt19937_64& rng, int32_t e) {
 
 TEST(Midpoint, DoubleRouteGivesTheStatementsBits) {
   std::mt19937_64 rng(20261212);
-  const int32_t exponents[] = {-1074, -1022, -1021, -1020, -1019, -1000, -60, -1, 0, 1, 60, 1000, 1020, 1021, 1022, 1023};
+  const int32_t exponents[] = {-1074, -1022, -1021, -1020, -1019, -1000, -60,  -1,
+                               0,     1,     60,    1000,  1020,  1021,  1022, 1023};
   for (int32_t i = 0; i < 2'000'000; ++i) {
-    const int32_t base = i % 3 == 0 ? exponents[rng() % std::size(exponents)] : static_cast<int32_t>(rng() % 2098) - 1074;
+    const int32_t base = i % 3 == 0 ? exponents[rng() % std::size(exponents)]
+                                    : static_cast<int32_t>(rng() % 2098) - 1074;
     const int32_t gap = static_cast<int32_t>(rng() % 14);
     double l = WithExponent(rng, base);
     double r = WithExponent(rng, std::min(base + gap, 1023));
@@ -63,9 +66,13 @@ TEST(Midpoint, DoubleRouteGivesTheStatementsBits) {
     if (i % 5 == 0) r = std::nextafter(l, (rng() & 1) ? 1e308 : -1e308);  // neighbours
     if (i % 7 == 0) l = (rng() & 1) ? 0.0 : -0.0;
     if (i % 11 == 0) {  // ends of the double range, subnormals, specials
-      const double specials[] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-                                 std::numeric_limits<double>::denorm_min(), 0x1p-1020, 0x1p1022,
-                                 std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+      const double specials[] = {std::numeric_limits<double>::max(),
+                                 std::numeric_limits<double>::min(),
+                                 std::numeric_limits<double>::denorm_min(),
+                                 0x1p-1020,
+                                 0x1p1022,
+                                 std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()};
       r = specials[rng() % std::size(specials)] * ((rng() & 1) ? 1 : -1);
     }
     CheckPair(l, r);
@@ -74,7 +81,8 @@ TEST(Midpoint, DoubleRouteGivesTheStatementsBits) {
 }
 
 TEST(Midpoint, TakesTheDoubleRouteOnlyWithinItsLimits) {
-  if (FLT_EVAL_METHOD != 0) GTEST_SKIP() << "double arithmetic is wider here: the route is never taken";
+  if (FLT_EVAL_METHOD != 0)
+    GTEST_SKIP() << "double arithmetic is wider here: the route is never taken";
   struct Case {
     double l, r;
     bool taken;
@@ -89,12 +97,12 @@ TEST(Midpoint, TakesTheDoubleRouteOnlyWithinItsLimits) {
       // 11 apart, and the 65-bit sum rounds to 64 bits as a tie that then
       // rounds up: the double route would give 0x1.0010000000001p+11.
       {0x1.fffffffffffffp+11, 0x1.0000000001fffp+0, false},
-      {0x1p-1022, -0x1.8p-1022, true},       // the smallest normals
+      {0x1p-1022, -0x1.8p-1022, true},  // the smallest normals
       {0x1p-1022, 0x1.0000000000001p-1013, true},
-      {0.0, 0x1p-1060, false},               // subnormal
+      {0.0, 0x1p-1060, false},  // subnormal
       {0x1p-1060, 0x1p-1061, false},
       {0x1p1021, 0x1p1021, true},
-      {0x1p1022, 1.0, false},                // too close to the top of the range
+      {0x1p1022, 1.0, false},  // too close to the top of the range
       {std::numeric_limits<double>::infinity(), 1.0, false},
       {std::numeric_limits<double>::quiet_NaN(), 1.0, false},
   };
@@ -107,9 +115,11 @@ TEST(Midpoint, TakesTheDoubleRouteOnlyWithinItsLimits) {
 // ends must satisfy it again, and the double midpoint must be the
 // statement's. Random halvings from pairs at the edges of the condition.
 TEST(Midpoint, DoubleRouteStaysForEveryLaterPair) {
-  if (FLT_EVAL_METHOD != 0) GTEST_SKIP() << "double arithmetic is wider here: the route is never taken";
+  if (FLT_EVAL_METHOD != 0)
+    GTEST_SKIP() << "double arithmetic is wider here: the route is never taken";
   std::mt19937_64 rng(7);
-  const int32_t bases[] = {-1030, -1022, -1021, -1015, -1000, -1, 0, 1, 1000, 1012, 1018, 1021, 1022, 1023};
+  const int32_t bases[] = {-1030, -1022, -1021, -1015, -1000, -1,   0,
+                           1,     1000,  1012,  1018,  1021,  1022, 1023};
   for (int32_t i = 0; i < 20'000; ++i) {
     const int32_t base = bases[rng() % std::size(bases)];
     const int32_t other = std::clamp(base + static_cast<int32_t>(rng() % 23) - 11, -1074, 1023);
@@ -132,9 +142,9 @@ TEST(Midpoint, DoubleRouteStaysForEveryLaterPair) {
       }
     }
   }
-  EXPECT_FALSE(StaysInDoubleRoute(-1.0, 1.0));     // opposite signs: a midpoint can be 0
-  EXPECT_FALSE(StaysInDoubleRoute(0.0, 1.0));      // zero
-  EXPECT_FALSE(StaysInDoubleRoute(1.0, 0x1p11));   // 11 exponents apart
+  EXPECT_FALSE(StaysInDoubleRoute(-1.0, 1.0));    // opposite signs: a midpoint can be 0
+  EXPECT_FALSE(StaysInDoubleRoute(0.0, 1.0));     // zero
+  EXPECT_FALSE(StaysInDoubleRoute(1.0, 0x1p11));  // 11 exponents apart
   EXPECT_TRUE(StaysInDoubleRoute(-1.0, -0x1p10));
 }
 

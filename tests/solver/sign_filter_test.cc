@@ -23,10 +23,10 @@
 #include <string>
 
 #include "arith/extended.h"
-#include "support/exhaustive.h"
-#include "support/polynomials.h"
 #include "solver/poly_sign.h"
 #include "solver/solver_state.h"
+#include "support/exhaustive.h"
+#include "support/polynomials.h"
 
 namespace polyroot {
 namespace {
@@ -37,7 +37,8 @@ using namespace polyroot::testing;
 void CheckSettled(int32_t settled, double x, const double* c, int32_t n, const char* how) {
   if (settled == 0) return;
   const Reference ref = ExtendedHorner(x, c, n);
-  EXPECT_TRUE(ref.every_step_finite) << how << " settled where a step is not finite: " << Describe(x, c, n);
+  EXPECT_TRUE(ref.every_step_finite)
+      << how << " settled where a step is not finite: " << Describe(x, c, n);
   EXPECT_EQ(settled, ref.sign) << how << ": " << Describe(x, c, n);
 }
 
@@ -81,10 +82,12 @@ void RunDraws(uint64_t seed, int64_t count) {
       case 3: {  // magnitudes around the filter's limits on x and on the bound
         n = draw.Int(0, kMaxDegree);
         for (int32_t i = 0; i <= n; ++i) c[i] = draw.Scaled(-1074, 1023);
-        const double edges[] = {0x1p-64, 0x1p64, std::nextafter(0x1p-64, 0.0), std::nextafter(0x1p64, 1e300)};
+        const double edges[] = {0x1p-64, 0x1p64, std::nextafter(0x1p-64, 0.0),
+                                std::nextafter(0x1p64, 1e300)};
         const double x = draw.Coin() ? edges[draw.Int(0, 3)] : draw.Scaled(-70, 70);
         check(draw.Coin() ? x : -x);
-        for (int32_t i = 0; i <= n; ++i) c[i] = draw.Scaled(360, 420) / static_cast<double>(1 + draw.Int(0, 1000));
+        for (int32_t i = 0; i <= n; ++i)
+          c[i] = draw.Scaled(360, 420) / static_cast<double>(1 + draw.Int(0, 1000));
         check(draw.Scaled(-3, 3));
         break;
       }
@@ -153,11 +156,16 @@ TEST(SignFilter, SettlesPlainCasesAndLeavesTheRest) {
       {"infinite coefficient", 1.0, {1, inf}, 1, 0},
       {"NaN coefficient", 1.0, {nan, 1}, 1, 0},
       {"bound past 2^400", 2.0, {0x1p401, 1}, 1, 0},
-      {"(x - 1)^3 next to 1: the cancellation is all rounding", 1.0 + 0x1p-30, {-1, 3, -3, 1}, 3, 0},
+      {"(x - 1)^3 next to 1: the cancellation is all rounding",
+       1.0 + 0x1p-30,
+       {-1, 3, -3, 1},
+       3,
+       0},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(FilteredSign(k.x, k.c, k.n), k.expected) << k.what;
-    EXPECT_EQ(BoundedSign(MakeSignBound(k.c, k.n, std::fabs(k.x)), k.x, k.c, k.n), k.expected) << k.what;
+    EXPECT_EQ(BoundedSign(MakeSignBound(k.c, k.n, std::fabs(k.x)), k.x, k.c, k.n), k.expected)
+        << k.what;
     if (k.expected != 0) {
       EXPECT_EQ(ExtendedHorner(k.x, k.c, k.n).sign, k.expected) << k.what;
     }
@@ -179,7 +187,8 @@ TEST(SignFilter, PolySignAndPolySignWithinEqualHornerSign) {
     if (!ExtendedHorner(x, Solver.Coefficients, Solver.Degree).every_step_finite) continue;
     ASSERT_EQ(PolySign(x), HornerSign(x)) << Describe(x, Solver.Coefficients, Solver.Degree);
     const SignBound bound = PrepareSignBound(std::fabs(x) * (k % 3 == 0 ? 0.5 : 2.0));
-    ASSERT_EQ(PolySignWithin(bound, x), HornerSign(x)) << Describe(x, Solver.Coefficients, Solver.Degree);
+    ASSERT_EQ(PolySignWithin(bound, x), HornerSign(x))
+        << Describe(x, Solver.Coefficients, Solver.Degree);
   }
   Solver.Degree = -1;
   EXPECT_EQ(PolySign(3.0), 0);  // no steps at all: acc stays 0

@@ -33,8 +33,8 @@ std::string DescribeInterval(double lo, double hi, int32_t sign, const double* c
 }
 
 // Where a claim is made, tests it at points of the interval; returns the claim.
-bool CheckInterval(Draw& draw, const double* c, int32_t n, double lo, double hi, int32_t sign, const double* roots,
-                   int32_t root_count) {
+bool CheckInterval(Draw& draw, const double* c, int32_t n, double lo, double hi, int32_t sign,
+                   const double* roots, int32_t root_count) {
   if (!KeepsSignOn(c, n, lo, hi, sign)) return false;
   double points[64];
   int32_t count = 0;
@@ -54,8 +54,10 @@ bool CheckInterval(Draw& draw, const double* c, int32_t n, double lo, double hi,
   }
   for (int32_t k = 0; k < count; ++k) {
     const Reference ref = ExtendedHorner(points[k], c, n);
-    EXPECT_TRUE(ref.every_step_finite) << "at " << points[k] << ": " << DescribeInterval(lo, hi, sign, c, n);
-    EXPECT_EQ(ref.sign, sign) << std::hexfloat << "at " << points[k] << ": " << DescribeInterval(lo, hi, sign, c, n);
+    EXPECT_TRUE(ref.every_step_finite)
+        << "at " << points[k] << ": " << DescribeInterval(lo, hi, sign, c, n);
+    EXPECT_EQ(ref.sign, sign) << std::hexfloat << "at " << points[k] << ": "
+                              << DescribeInterval(lo, hi, sign, c, n);
   }
   return true;
 }
@@ -75,7 +77,8 @@ void RunDraws(uint64_t seed, int64_t count) {
         n = FromRoots(draw, c, roots, k % 4 == 0 ? 1.0 : 0x1p-12);
         root_count = n;
         for (int32_t i = 1; i < n; ++i) {  // in order
-          for (int32_t j = i; j > 0 && roots[j - 1] > roots[j]; --j) std::swap(roots[j - 1], roots[j]);
+          for (int32_t j = i; j > 0 && roots[j - 1] > roots[j]; --j)
+            std::swap(roots[j - 1], roots[j]);
         }
         const int32_t gap = draw.Int(0, n);  // gap 0: left of all roots, gap n: right of all
         const double left = gap > 0 ? roots[gap - 1] : roots[0] - draw.Scaled(-4, 2) * 4;
@@ -100,7 +103,9 @@ void RunDraws(uint64_t seed, int64_t count) {
       default: {  // magnitudes at the limits of the bounds, and specials
         n = draw.Int(0, kMaxDegree);
         for (int32_t i = 0; i <= n; ++i) {
-          c[i] = draw.Int(0, 9) == 0 ? draw.AnyDouble() : draw.Scaled(draw.Coin() ? 300 : -1074, draw.Coin() ? 420 : -900);
+          c[i] = draw.Int(0, 9) == 0
+                     ? draw.AnyDouble()
+                     : draw.Scaled(draw.Coin() ? 300 : -1074, draw.Coin() ? 420 : -900);
         }
         lo = draw.Coin() ? draw.AnyDouble() : draw.Scaled(-80, 66);
         hi = draw.Coin() ? Draw::Step(lo, draw.Int(0, 1000)) : draw.Scaled(-80, 66);
@@ -147,7 +152,8 @@ TEST(SignRegion, ProvesPlainCasesAndNothingFalse) {
       {"coefficients past the bound", {0x1p401, 0, 1}, 2, -1, 1, 1, false},
       {"the typical run's cubic past its largest root", {-6, 11, -6, 1}, 3, 3.25, 5, 1, true},
   };
-  for (const Case& k : cases) EXPECT_EQ(KeepsSignOn(k.c, k.n, k.lo, k.hi, k.sign), k.proved) << k.what;
+  for (const Case& k : cases)
+    EXPECT_EQ(KeepsSignOn(k.c, k.n, k.lo, k.hi, k.sign), k.proved) << k.what;
 }
 
 // The error bound counts at most 3n + 1 roundings from a coefficient to a
@@ -158,7 +164,8 @@ TEST(SignRegion, TaylorShiftRoundsEachTermAtMostThreeNPlusOneTimes) {
     Roundings a[kCoefficientCount];
     for (Roundings& r : a) r = {0};
     sign_region::TaylorShift(a, n, Roundings{0});
-    for (int32_t k = 0; k <= n; ++k) EXPECT_LE(a[k].most, 3 * n + 1) << "degree " << n << ", T_" << k;
+    for (int32_t k = 0; k <= n; ++k)
+      EXPECT_LE(a[k].most, 3 * n + 1) << "degree " << n << ", T_" << k;
   }
 }
 

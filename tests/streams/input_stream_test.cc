@@ -1,8 +1,6 @@
 // The standard input stream: bytes, separators, line ends, the end-of-input
 // marker, failures to open and to read, the request size, and the filter
 // that turns Linux line ends into the ones the stream reads.
-#include "streams/input.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,11 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "arith/extended.h"
 #include "errors/pending_io_error.h"
 #include "platform/console.h"
 #include "platform/line_end_filter.h"
 #include "platform/memory_console.h"
-#include "arith/extended.h"
+#include "streams/input.h"
 
 namespace polyroot {
 namespace {
@@ -109,8 +108,14 @@ const SkipLineCase kSkipLineCases[] = {
     {"empty line", "\r\nx", 'x'},
     {"end of input before a CR", "abc", 26},
     {"end of input after a CR", "abc\r", 26},
-    {"26 in the line ends it", "ab\x1a" "cd\r\nx", 26},
-    {"26 right after a CR", "ab\r\x1a" "x", 26},
+    {"26 in the line ends it",
+     "ab\x1a"
+     "cd\r\nx",
+     26},
+    {"26 right after a CR",
+     "ab\r\x1a"
+     "x",
+     26},
 };
 
 class SkipLineTable : public InputStreamTest, public ::testing::WithParamInterface<SkipLineCase> {};
@@ -156,7 +161,10 @@ TEST_F(InputStreamTest, SeparatorsBeforeANumberAreSkippedAcrossLines) {
 }
 
 TEST_F(InputStreamTest, BytesAbove32AreTokenBytes) {
-  for (const char* input : {"12\x7f 5\r\n", "\xa0" "12 5\r\n", "12\xff 5\r\n"}) {
+  for (const char* input : {"12\x7f 5\r\n",
+                            "\xa0"
+                            "12 5\r\n",
+                            "12\xff 5\r\n"}) {
     Raw(input);
     ReadInteger();
     EXPECT_EQ(PendingIOError, kIoBadNumber) << ::testing::PrintToString(input);
@@ -165,7 +173,8 @@ TEST_F(InputStreamTest, BytesAbove32AreTokenBytes) {
 }
 
 TEST_F(InputStreamTest, SeparatorAfterANumberStays) {
-  Raw("\r\n\r\n\t 12\x1f" "34 \t5\r\n");
+  Raw("\r\n\r\n\t 12\x1f"
+      "34 \t5\r\n");
   EXPECT_EQ(ReadInteger(), 12);
   EXPECT_EQ(ReadChar(), 0x1F);
   EXPECT_EQ(ReadInteger(), 34);
@@ -209,7 +218,8 @@ TEST_F(InputStreamTest, MalformedFirstEndDoesNotStopTheSecondRead) {
 }
 
 TEST_F(InputStreamTest, FullWidthSpaceJoinsTwoNumbersIntoOneBadToken) {
-  Raw("1\x81\x40" "2\r\n");
+  Raw("1\x81\x40"
+      "2\r\n");
   ReadReal();
   EXPECT_EQ(PendingIOError, kIoBadNumber);
   EXPECT_EQ(ReadChar(), 13);
@@ -218,7 +228,9 @@ TEST_F(InputStreamTest, FullWidthSpaceJoinsTwoNumbersIntoOneBadToken) {
 // --- End of input ---
 
 TEST_F(InputStreamTest, MarkerInTheDataIsNeverConsumed) {
-  platform::MemoryConsole& console = Raw("12\x1a" "34\r\n");
+  platform::MemoryConsole& console =
+      Raw("12\x1a"
+          "34\r\n");
   EXPECT_EQ(ReadInteger(), 12);
   EXPECT_EQ(ReadInteger(), 0);
   EXPECT_TRUE(IsPlusZero(ReadReal()));
@@ -387,7 +399,9 @@ const std::vector<FilterCase>& FilterCases() {
       {"LF at the end of one read", {"3\n", "4\n"}, "3\r\n4\r\n"},
       {"CR not at the end of the previous read", {"\r3", "\n"}, "\r3\r\n"},
       {"byte 26 untouched", {"1\x1a\n"}, "1\x1a\r\n"},
-      {"a full raw read of LFs", {std::string(128, '\n')}, [] {
+      {"a full raw read of LFs",
+       {std::string(128, '\n')},
+       [] {
          std::string s;
          for (int i = 0; i < 128; ++i) s += "\r\n";
          return s;
@@ -409,7 +423,8 @@ TEST_P(LineEndFilterTable, TranslatesAtEveryCapacity) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, LineEndFilterTable, ::testing::Range<size_t>(0, FilterCases().size()));
+INSTANTIATE_TEST_SUITE_P(Inputs, LineEndFilterTable,
+                         ::testing::Range<size_t>(0, FilterCases().size()));
 
 TEST(LineEndFilter, RawFailureAndEndArePassedOn) {
   platform::LineEndFilter filter;

@@ -1,7 +1,5 @@
 // The standard output stream: the field rule, when bytes reach the handle,
 // and what is recorded when the handle cannot be had or a write fails.
-#include "streams/output.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "arith/extended.h"
 #include "errors/pending_io_error.h"
 #include "platform/console.h"
 #include "platform/memory_console.h"
-#include "arith/extended.h"
+#include "streams/output.h"
 
 namespace polyroot {
 namespace {

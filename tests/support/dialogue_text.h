@@ -14,7 +14,9 @@ namespace polyroot::e2e::text {
 inline constexpr std::string_view kCrLf = "\r\n";
 
 // Title, blank line and the degree prompt (no line end: the answer follows).
-inline std::string Start() { return "高次方程式の実数解（二分法）\r\n\r\n何次方程式ですか [1-9] ? "; }
+inline std::string Start() {
+  return "高次方程式の実数解（二分法）\r\n\r\n何次方程式ですか [1-9] ? ";
+}
 
 // The line end after the degree, the heading, one prompt per index from
 // `degree` down to 0 (none for a negative degree) and the blank line.
@@ -48,13 +50,15 @@ inline std::string Cycle(std::string_view result) {
 
 // The program's file name in a report: the Windows build, run through Wine
 // (tests/wine/wine_tests.cmake), has its extension.
-inline std::string_view ProgramFileName() { return WindowsBuild() != nullptr ? "polyroot.exe" : "polyroot"; }
+inline std::string_view ProgramFileName() {
+  return WindowsBuild() != nullptr ? "polyroot.exe" : "polyroot";
+}
 
 // The two-line error report; the eight '#' stand for the address digits.
 inline std::string Report(std::string_view error_class, std::string_view message,
                           std::string_view file_name = ProgramFileName()) {
-  return std::string(error_class) + "がモジュール " + std::string(file_name) + " の ######## で発生しました。\n" +
-         std::string(message) + ".\r\n";
+  return std::string(error_class) + "がモジュール " + std::string(file_name) +
+         " の ######## で発生しました。\n" + std::string(message) + ".\r\n";
 }
 
 inline constexpr std::string_view kNotANumber = "入力値が数値ではありません";

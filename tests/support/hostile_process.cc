@@ -71,7 +71,8 @@ HostileProcess::HostileProcess(const char* binary, const Options& options) {
   close(status[1]);
   char buffer[512];
   ssize_t n;
-  while ((n = read(status[0], buffer, sizeof buffer)) > 0) why_not_.append(buffer, static_cast<size_t>(n));
+  while ((n = read(status[0], buffer, sizeof buffer)) > 0)
+    why_not_.append(buffer, static_cast<size_t>(n));
   close(status[0]);
   if (in[0] >= 0) close(in[0]);
   if (out[1] >= 0) close(out[1]);

@@ -55,7 +55,9 @@ class Draw {
   explicit Draw(uint64_t seed) : rng_(seed) {}
 
   uint64_t Bits() { return rng_(); }
-  int32_t Int(int32_t lo, int32_t hi) { return static_cast<int32_t>(lo + rng_() % static_cast<uint64_t>(hi - lo + 1)); }
+  int32_t Int(int32_t lo, int32_t hi) {
+    return static_cast<int32_t>(lo + rng_() % static_cast<uint64_t>(hi - lo + 1));
+  }
   bool Coin() { return (rng_() & 1) != 0; }
 
   // A random significand and sign, the binary exponent in [lo, hi].
@@ -68,11 +70,17 @@ class Draw {
   // Anything a double can hold, specials included.
   double AnyDouble() {
     switch (Int(0, 9)) {
-      case 0: return 0.0;
-      case 1: return -0.0;
-      case 2: return std::numeric_limits<double>::infinity() * (Coin() ? 1 : -1);
-      case 3: return std::numeric_limits<double>::quiet_NaN();
-      case 4: return std::ldexp(static_cast<double>(rng_() >> 12), -1074) * (Coin() ? 1 : -1);  // subnormal
+      case 0:
+        return 0.0;
+      case 1:
+        return -0.0;
+      case 2:
+        return std::numeric_limits<double>::infinity() * (Coin() ? 1 : -1);
+      case 3:
+        return std::numeric_limits<double>::quiet_NaN();
+      case 4:
+        return std::ldexp(static_cast<double>(rng_() >> 12), -1074) *
+               (Coin() ? 1 : -1);  // subnormal
       default: {
         double d;
         const uint64_t b = rng_();
@@ -87,18 +95,25 @@ class Draw {
   double ExtentFor(double x) {
     const double a = std::fabs(x);
     switch (Int(0, 5)) {
-      case 0: return a;
-      case 1: return Step(a, Int(1, 3));
-      case 2: return a * (1.0 + static_cast<double>(Int(1, 8)));
-      case 3: return std::max(a, std::fabs(Scaled(-70, 70)));
-      case 4: return Step(a, -1);
-      default: return std::fabs(Scaled(-70, 70));
+      case 0:
+        return a;
+      case 1:
+        return Step(a, Int(1, 3));
+      case 2:
+        return a * (1.0 + static_cast<double>(Int(1, 8)));
+      case 3:
+        return std::max(a, std::fabs(Scaled(-70, 70)));
+      case 4:
+        return Step(a, -1);
+      default:
+        return std::fabs(Scaled(-70, 70));
     }
   }
 
   // k units in the last place away from x.
   static double Step(double x, int32_t k) {
-    const double toward = k > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+    const double toward =
+        k > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
     for (int32_t i = 0; i < (k > 0 ? k : -k); ++i) x = std::nextafter(x, toward);
     return x;
   }

@@ -1,7 +1,5 @@
 #include "support/process_runner.h"
 
-#include "support/wine.h"
-
 #include <fcntl.h>
 #include <iconv.h>
 #include <poll.h>
@@ -22,6 +20,7 @@
 #include <thread>
 
 #include "support/program_command.h"
+#include "support/wine.h"
 
 #ifndef POLYROOT_BINARY
 #error "POLYROOT_BINARY must name the built program"
@@ -195,7 +194,8 @@ void Process::Start(const ProcessOptions& o) {
       if (!MakeTempDir()) return;
       in_file_ = temp_dir_ + "/stdin";
       int fd = open(in_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-      if (fd < 0 || write(fd, o.input.data(), o.input.size()) != static_cast<ssize_t>(o.input.size())) {
+      if (fd < 0 ||
+          write(fd, o.input.data(), o.input.size()) != static_cast<ssize_t>(o.input.size())) {
         ADD_FAILURE() << "writing " << in_file_ << ": " << std::strerror(errno);
       }
       if (fd >= 0) close(fd);
@@ -268,10 +268,12 @@ void Process::Start(const ProcessOptions& o) {
   std::vector<std::string> env_strings;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view entry(*e);
-    if (!windows_program_.empty() && (entry.starts_with("WINEPREFIX=") || entry.starts_with("WINEDEBUG="))) {
+    if (!windows_program_.empty() &&
+        (entry.starts_with("WINEPREFIX=") || entry.starts_with("WINEDEBUG="))) {
       continue;  // Wine's own, set below
     }
-    if (o.c_locale && (entry.starts_with("LC_") || entry.starts_with("LANG=") || entry.starts_with("LANGUAGE="))) {
+    if (o.c_locale && (entry.starts_with("LC_") || entry.starts_with("LANG=") ||
+                       entry.starts_with("LANGUAGE="))) {
       continue;
     }
     env_strings.emplace_back(entry);
@@ -335,7 +337,9 @@ bool Process::PumpOnce(int timeout_ms) {
   int reader = tty_fd_ >= 0 ? tty_fd_ : out_fd_;
   if (reader >= 0) {
     out_index = count;
-    fds[count++] = {reader, static_cast<short>(POLLIN | (tty_fd_ >= 0 && !pending_input_.empty() ? POLLOUT : 0)), 0};
+    fds[count++] = {
+        reader,
+        static_cast<short>(POLLIN | (tty_fd_ >= 0 && !pending_input_.empty() ? POLLOUT : 0)), 0};
   }
   if (err_fd_ >= 0) {
     err_index = count;
@@ -355,12 +359,14 @@ bool Process::PumpOnce(int timeout_ms) {
     std::size_t want = sizeof buf;
     if (tty_fd_ < 0 && options_.output_kind == OutputKind::kPipe &&
         options_.close_output_after != std::string::npos) {
-      want = std::min(want, options_.close_output_after - std::min(options_.close_output_after, out_.size()));
+      want = std::min(
+          want, options_.close_output_after - std::min(options_.close_output_after, out_.size()));
     }
     ssize_t n = want == 0 ? 0 : read(reader, buf, want);
     if (n > 0) {
       out_.append(buf, static_cast<std::size_t>(n));
-      if (options_.output_kind == OutputKind::kSeqPacket) records_.emplace_back(buf, static_cast<std::size_t>(n));
+      if (options_.output_kind == OutputKind::kSeqPacket)
+        records_.emplace_back(buf, static_cast<std::size_t>(n));
       if (tty_fd_ < 0 && options_.close_output_after != std::string::npos &&
           out_.size() >= options_.close_output_after) {
         CloseFd(out_fd_);
@@ -509,8 +515,8 @@ std::string ToCp932(std::string_view utf8) {
   char* out_ptr = out.data();
   std::size_t out_left = out.size();
   if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
-    ADD_FAILURE() << "no code page 932 form for the text at byte " << (utf8.size() - in_left) << " of \""
-                  << utf8 << "\"";
+    ADD_FAILURE() << "no code page 932 form for the text at byte " << (utf8.size() - in_left)
+                  << " of \"" << utf8 << "\"";
   }
   iconv_close(cd);
   out.resize(out.size() - out_left);
@@ -555,7 +561,8 @@ std::string Readable(std::string_view cp932) {
       std::size_t out_left = sizeof out_buf;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
       if (cd != reinterpret_cast<iconv_t>(-1) &&
-          iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1) && in_left == 0) {
+          iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1) &&
+          in_left == 0) {
         text.append(out_buf, sizeof out_buf - out_left);
         i += len;
         done = true;
@@ -585,10 +592,11 @@ std::string Readable(std::string_view cp932) {
   char at[64];
   std::snprintf(at, sizeof at, "first difference at byte %zu", first);
   std::string near_e(expected.substr(first, 24)), near_a(actual.substr(first, 24));
-  return ::testing::AssertionFailure() << at << " (expected " << expected.size() << " bytes, got " << actual.size()
-                                       << ")\n  expected: \"" << Readable(expected) << "\"\n  actual:   \""
-                                       << Readable(actual) << "\"\n  expected from there: \"" << Readable(near_e)
-                                       << "\"\n  actual from there:   \"" << Readable(near_a) << "\"";
+  return ::testing::AssertionFailure()
+         << at << " (expected " << expected.size() << " bytes, got " << actual.size()
+         << ")\n  expected: \"" << Readable(expected) << "\"\n  actual:   \"" << Readable(actual)
+         << "\"\n  expected from there: \"" << Readable(near_e) << "\"\n  actual from there:   \""
+         << Readable(near_a) << "\"";
 }
 
 }  // namespace polyroot::e2e

@@ -8,6 +8,7 @@
 #ifndef POLYROOT_TESTS_SUPPORT_PROCESS_RUNNER_H_
 #define POLYROOT_TESTS_SUPPORT_PROCESS_RUNNER_H_
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -16,8 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace polyroot::e2e {
 
@@ -70,9 +69,9 @@ struct ProcessResult {
   std::string err;                   // standard error bytes
   bool exited = false;               // ended by exit(); exit_code is valid
   int exit_code = -1;
-  int term_signal = 0;               // ended by this signal
-  long input_offset = -1;            // InputKind::kFile: the file offset at the end
-  bool timed_out = false;            // killed by the harness at the deadline
+  int term_signal = 0;     // ended by this signal
+  long input_offset = -1;  // InputKind::kFile: the file offset at the end
+  bool timed_out = false;  // killed by the harness at the deadline
 
   // "exit 0", "signal 2", "timed out": for failure messages.
   std::string Status() const;
@@ -123,10 +122,10 @@ class Process {
   pid_t pid_ = -1;
   bool reaped_ = false;
   int wait_status_ = 0;
-  int in_fd_ = -1;    // write end of the input pipe
-  int out_fd_ = -1;   // read end of the output pipe or socket
-  int err_fd_ = -1;   // read end of the error pipe
-  int tty_fd_ = -1;   // pseudo-terminal master (input and output)
+  int in_fd_ = -1;       // write end of the input pipe
+  int out_fd_ = -1;      // read end of the output pipe or socket
+  int err_fd_ = -1;      // read end of the error pipe
+  int tty_fd_ = -1;      // pseudo-terminal master (input and output)
   int in_file_fd_ = -1;  // InputKind::kFile: shares the child's file offset
   std::string pending_input_;
   bool close_input_when_written_ = false;

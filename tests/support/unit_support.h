@@ -72,7 +72,9 @@ inline std::string Convert(std::string_view text, const char* from, const char* 
 }
 
 inline std::string Cp932FromUtf8(std::string_view utf8) { return Convert(utf8, "UTF-8", "CP932"); }
-inline std::string Utf8FromCp932(std::string_view cp932) { return Convert(cp932, "CP932", "UTF-8"); }
+inline std::string Utf8FromCp932(std::string_view cp932) {
+  return Convert(cp932, "CP932", "UTF-8");
+}
 
 inline uint64_t DoubleBits(double d) {
   uint64_t b;
@@ -90,15 +92,16 @@ inline double DoubleFromBits(uint64_t b) {
 // line, a blank line and the degree prompt.
 inline std::string RunOpening() {
   return BytesFromHex(
-             "8D 82 8E 9F 95 FB 92 F6 8E AE 82 CC 8E C0 90 94 89 F0 81 69 93 F1 95 AA 96 40 81 6A") +
+             "8D 82 8E 9F 95 FB 92 F6 8E AE 82 CC 8E C0 90 94 89 F0 81 69 93 F1 95 AA 96 40 81 "
+             "6A") +
          "\r\n\r\n" +
          BytesFromHex("89 BD 8E 9F 95 FB 92 F6 8E AE 82 C5 82 B7 82 A9 20 5B 31 2D 39 5D 20 3F 20");
 }
 
 // After the degree: a blank line and the heading before the coefficient prompts.
 inline std::string CoefficientHeading() {
-  return "\r\n" +
-         BytesFromHex("8C 57 90 94 82 F0 93 FC 82 EA 82 C4 82 AD 82 BE 82 B3 82 A2") + "\r\n";
+  return "\r\n" + BytesFromHex("8C 57 90 94 82 F0 93 FC 82 EA 82 C4 82 AD 82 BE 82 B3 82 A2") +
+         "\r\n";
 }
 
 // "  ａ<index> ? "

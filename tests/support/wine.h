@@ -42,7 +42,9 @@ inline std::string WindowsProgram(std::string_view name) {
 }
 
 // The variables that every Wine command of the tests runs with.
-inline std::string WinePrefixVariable() { return "WINEPREFIX=" + std::string(WindowsBuild()) + "/wineprefix"; }
+inline std::string WinePrefixVariable() {
+  return "WINEPREFIX=" + std::string(WindowsBuild()) + "/wineprefix";
+}
 inline constexpr char kWineDebugVariable[] = "WINEDEBUG=-all";
 
 }  // namespace polyroot::e2e
