@@ -103,6 +103,8 @@ void PrepareInput(platform::Console& console) {
 uint8_t ReadChar() { return TakeByte(); }
 
 void SkipLine() {
+  in.numbers_in_last_statement = in.numbers_in_statement;
+  in.numbers_in_statement = 0;
   uint8_t b;
   do {
     b = TakeByte();
@@ -116,6 +118,7 @@ int32_t ReadInteger() {
   uint8_t token[kIntegerTokenSize];
   size_t size = 0;
   if (!CollectToken(token, kIntegerTokenSize, &size)) return 0;
+  ++in.numbers_in_statement;
   int32_t value = 0;
   if (!ParseIntegerToken(token, size, &value)) {
     PendingIOError = kIoBadNumber;
@@ -128,6 +131,7 @@ Extended ReadReal() {
   uint8_t token[kRealTokenSize];
   size_t size = 0;
   if (!CollectToken(token, kRealTokenSize, &size)) return ExtendedFromInt(0);
+  ++in.numbers_in_statement;
   Extended value;
   if (!ParseRealToken(token, size, &value)) {
     PendingIOError = kIoBadNumber;

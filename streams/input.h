@@ -26,6 +26,10 @@ struct InputStream {
   bool open = false;
   size_t count = 0;     // valid bytes in buffer: the last read, or the single marker
   size_t position = 0;  // next byte to take
+  // Number tokens found since the last SkipLine, and by the statement that
+  // the last SkipLine closed: 0 there means its reads met the end of input.
+  uint32_t numbers_in_statement = 0;
+  uint32_t numbers_in_last_statement = 0;
   uint8_t buffer[kInputBufferSize] = {};
 };
 
@@ -38,6 +42,8 @@ void PrepareInput(platform::Console& console);
 uint8_t ReadChar();
 
 // Discards up to and including the next CR, and an LF right after it.
+// Closes a read statement: "0 1.5" gives numbers_in_last_statement 2, an
+// interval read at the end of input 0.
 void SkipLine();
 
 // "+5" -> 5, "$1F" / "x1F" / "0x1F" -> 31, "$FFFFFFFF" -> -1. A malformed

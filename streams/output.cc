@@ -37,18 +37,60 @@ bool Open() {
   return true;
 }
 
-// Empties the buffer first, then hands its bytes to the system in one call.
-// A short write counts as success. Returns false when the call failed.
-bool Deliver() {
-  if (out.count == 0) return true;
-  const size_t n = out.count;
-  out.count = 0;
-  const platform::IoResult r = out.console->Write(out.buffer, n);
+// The bytes of the pieces written beside the dialogue; only the pieces'
+// records are reset with the stream.
+char aside_bytes[kAsideCapacity];
+
+// Bytes beside the dialogue, in full: a short write is continued, and a
+// failure drops the rest without a trace.
+void WriteAsideNow(const char* bytes, size_t size) {
+  while (size > 0) {
+    const platform::IoResult r = out.console->Write(reinterpret_cast<const uint8_t*>(bytes), size);
+    if (r.error != 0 || r.count == 0 || r.count > size) return;
+    bytes += r.count;
+    size -= r.count;
+  }
+}
+
+// One call for the buffer's bytes from `from` to `to`. A short write counts
+// as success. Returns false when the call failed.
+bool DeliverPart(size_t from, size_t to) {
+  const platform::IoResult r = out.console->Write(out.buffer + from, to - from);
   if (r.error != 0) {
     PendingIOError = r.error;
     return false;
   }
   return true;
+}
+
+// The buffer's bytes with the aside pieces in their places. A failing part
+// of the buffer records its code and loses the rest of the delivery, as the
+// whole buffer would be lost; a failing piece only loses itself.
+[[gnu::noinline]] bool DeliverWithAside(size_t n) {
+  const size_t pieces = out.aside_pieces;
+  out.aside_pieces = 0;
+  out.aside_size = 0;
+  size_t done = 0;
+  for (size_t i = 0; i < pieces; ++i) {
+    const AsidePiece& piece = out.aside_piece[i];
+    if (piece.at > done) {
+      if (!DeliverPart(done, piece.at)) return false;
+      done = piece.at;
+    }
+    WriteAsideNow(aside_bytes + piece.start, piece.size);
+  }
+  return n > done ? DeliverPart(done, n) : true;
+}
+
+// Empties the buffer first, then hands its bytes to the system in one call
+// (pieces written beside the dialogue make it several). A short write counts
+// as success. Returns false when the call failed.
+bool Deliver() {
+  if (out.count == 0) return true;
+  const size_t n = out.count;
+  out.count = 0;
+  if (out.aside_pieces != 0) return DeliverWithAside(n);
+  return DeliverPart(0, n);
 }
 
 // Up to 32 bytes as two overlapping fixed-size moves, which compile to a
@@ -157,6 +199,25 @@ void EndWrite() {
 
 void FinishOutput() {
   if (out.state == OutputStream::State::kOpen) Deliver();
+}
+
+void WriteAside(const char* bytes, size_t size) {
+  if (out.state != OutputStream::State::kOpen || size == 0) return;
+  // Nothing of the dialogue waits (a delivery also takes every piece).
+  if (out.count == 0) {
+    WriteAsideNow(bytes, size);
+    return;
+  }
+  if (size > kAsideCapacity - out.aside_size) return;
+  AsidePiece* last = out.aside_pieces == 0 ? nullptr : &out.aside_piece[out.aside_pieces - 1];
+  if (last != nullptr && last->at == out.count) {
+    last->size += size;  // its bytes end where these begin
+  } else {
+    if (out.aside_pieces == kAsidePieces) return;
+    out.aside_piece[out.aside_pieces++] = AsidePiece{out.count, out.aside_size, size};
+  }
+  std::memcpy(aside_bytes + out.aside_size, bytes, size);
+  out.aside_size += size;
 }
 
 }  // namespace polyroot

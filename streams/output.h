@@ -19,6 +19,20 @@ namespace polyroot {
 
 inline constexpr size_t kOutputBufferSize = 128;
 
+// Room for bytes written beside the dialogue (WriteAside) while the buffer
+// holds dialogue bytes that precede them; enough for two of the largest
+// plots, the most that can wait for one delivery.
+inline constexpr size_t kAsideCapacity = 24 * 1024;
+inline constexpr size_t kAsidePieces = 8;
+
+// Bytes written beside the dialogue that wait for the buffer's delivery:
+// each piece goes out after the first `at` bytes of the buffer.
+struct AsidePiece {
+  size_t at;     // buffer count when the piece was written
+  size_t start;  // where its bytes begin in the aside area
+  size_t size;
+};
+
 struct OutputStream {
   enum class State { kNotOpen, kOpen, kUnavailable };
   platform::Console* console = nullptr;
@@ -27,6 +41,9 @@ struct OutputStream {
   Encoding encoding = kCp932;  // which form of a Text is written
   size_t count = 0;            // 0 to 127 between operations
   uint8_t buffer[kOutputBufferSize] = {};
+  size_t aside_pieces = 0;  // pieces waiting for the next delivery
+  size_t aside_size = 0;    // bytes of the aside area they use
+  AsidePiece aside_piece[kAsidePieces] = {};
 };
 
 extern OutputStream StandardOutput;
@@ -51,6 +68,16 @@ void WriteLine();
 void EndWrite();
 // Delivers whatever the buffer holds, whatever the kind of handle.
 void FinishOutput();
+
+// Bytes beside the dialogue (a plot): they reach standard output at their
+// place among the dialogue's bytes, but take no room in the buffer, cause
+// no delivery and record nothing in PendingIOError, so the dialogue's
+// statements are delivered and fail exactly as without them. With an empty
+// buffer they are written at once; otherwise they go out with the buffer's
+// next delivery, after the bytes it held when they were written. A failure
+// to write them loses them silently, and so do bytes that find no room
+// (more than kAsideCapacity waiting) or a stream that is not open.
+void WriteAside(const char* bytes, size_t size);
 
 }  // namespace polyroot
 
