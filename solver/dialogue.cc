@@ -22,9 +22,9 @@ namespace {
 using namespace dialogue_text;
 
 SolverState& s = Solver;
+DialogueSettings settings;
 
 constexpr int32_t kCoefficientDecimals = 2;
-constexpr int32_t kRootDecimals = 8;
 constexpr uint8_t kStopAnswer = 'N';
 
 Extended X(double d) { return ExtendedFromDouble(d); }
@@ -152,7 +152,15 @@ SignBound BoundForTheEnds() {
   return PrepareSignBound(left > right ? left : right);
 }
 
+void TellHook(double typed_left, double typed_right, bool found, double root) {
+  if (settings.answer_hook == nullptr) return;
+  settings.answer_hook(
+      IntervalAnswer{typed_left, typed_right, found, root, settings.root_decimals});
+}
+
 void SearchRoot() {
+  const double typed_left = s.LeftEnd;
+  const double typed_right = s.RightEnd;
   const SignBound bound = BoundForTheEnds();
   s.LeftSign = PolySignWithin(bound, s.LeftEnd);
   s.RightSign = PolySignWithin(bound, s.RightEnd);
@@ -161,6 +169,7 @@ void SearchRoot() {
   if (SignProduct() > 0) {
     WriteText(kNoSignChange);
     WriteLine();
+    TellHook(typed_left, typed_right, false, 0.0);
     CheckIO();
     return;
   }
@@ -168,16 +177,19 @@ void SearchRoot() {
   WriteText(kRootPrefix);
   EndWrite();
   CheckIO();
-  WriteReal(X(s.RightSign == 0 ? s.RightEnd : s.LeftEnd), 0, kRootDecimals);
+  const double root = s.RightSign == 0 ? s.RightEnd : s.LeftEnd;
+  WriteReal(X(root), 0, settings.root_decimals);
   WriteLine();
+  TellHook(typed_left, typed_right, true, root);
   CheckIO();
 }
 
 }  // namespace
 
-void ResetSolverState() {
+void ResetSolverState(const DialogueSettings& run_settings) {
   Solver = SolverState{};
   RandomSeed = 0;
+  settings = run_settings;
 }
 
 void RunDialogue() {

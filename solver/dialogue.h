@@ -2,16 +2,44 @@
 // coefficients from the highest power down, the equation written back, then
 // any number of intervals, each searched for a change of sign (up to 100
 // pseudo-random tries), bisected to within 1e-9 and answered with the root
-// to eight decimals. Returns when the answer to the repeat question begins
-// with "N" or "n", or when input has ended there. Every failure ends the run
-// through the error report instead.
+// to eight decimals (or as many as the run's settings ask). Returns when the
+// answer to the repeat question begins with "N" or "n", or when input has
+// ended there. Every failure ends the run through the error report instead.
 #ifndef POLYROOT_SOLVER_DIALOGUE_H_
 #define POLYROOT_SOLVER_DIALOGUE_H_
 
+#include <cstdint>
+
 namespace polyroot {
 
-// Start values of the dialogue's state and of the pseudo-random source.
-void ResetSolverState();
+inline constexpr int32_t kDefaultRootDecimals = 8;
+
+// One interval's answer, as the dialogue writes it: the typed ends "1.5 0",
+// the cubic with roots 1, 2, 3 and 8 decimals give {1.5, 0, true,
+// 1.0000000004656613, 8}, written "ｘ＝1.00000000".
+struct IntervalAnswer {
+  double typed_left;  // the ends in the order typed
+  double typed_right;
+  bool found;        // false: no change of sign, the no-sign-change line
+  double root;       // the value written when found
+  int32_t decimals;  // its decimals as written
+};
+
+// Called in the statement that writes the answer, after its line end and
+// before its CheckIO, so that a failure it records is reported as the
+// statement's own. It must leave the dialogue's state, the random sequence
+// and the floating-point checks alone.
+using AnswerHook = void (*)(const IntervalAnswer& answer);
+
+// What start-up chooses for a run.
+struct DialogueSettings {
+  int32_t root_decimals = kDefaultRootDecimals;  // 0 to 18 from the command line
+  AnswerHook answer_hook = nullptr;              // none: the dialogue alone
+};
+
+// Start values of the dialogue's state and of the pseudo-random source, and
+// the settings of the run.
+void ResetSolverState(const DialogueSettings& settings = DialogueSettings{});
 
 void RunDialogue();
 
