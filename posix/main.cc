@@ -74,7 +74,13 @@ int main(int argc, char** argv) {
   }
   polyroot::RunOptions options;
   options.output_encoding = posix::EncodingFor(command.encoding, kOutputFd);
-  options.diagnostic_encoding = posix::EncodingFor(command.encoding, kDiagnosticFd);
+  // A script that asked for quiet output collects the report in its locale.
+  options.diagnostic_encoding = command.quiet ? posix::LocaleEncoding(command.encoding)
+                                              : posix::EncodingFor(command.encoding, kDiagnosticFd);
+  options.root_decimals = command.root_decimals;
+  options.quiet = command.quiet;
+  options.plot = command.plot;
+  options.plot_columns = posix::TerminalColumns(kOutputFd);
   posix::SystemConsole console;
   const posix::SystemProcess process(program);
   return polyroot::StartRun(console, process, options);

@@ -1,6 +1,7 @@
 #include "posix/terminal_encoding.h"
 
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -32,6 +33,24 @@ Encoding EncodingFor(EncodingChoice choice, int fd) {
       break;
   }
   return isatty(fd) == 1 && LocaleIsUtf8() ? kUtf8 : kCp932;
+}
+
+Encoding LocaleEncoding(EncodingChoice choice) {
+  switch (choice) {
+    case EncodingChoice::kCp932:
+      return kCp932;
+    case EncodingChoice::kUtf8:
+      return kUtf8;
+    case EncodingChoice::kAuto:
+      break;
+  }
+  return LocaleIsUtf8() ? kUtf8 : kCp932;
+}
+
+int TerminalColumns(int fd) {
+  struct winsize size = {};
+  if (isatty(fd) != 1 || ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }
 
 }  // namespace polyroot::posix

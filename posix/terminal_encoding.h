@@ -11,6 +11,14 @@ namespace polyroot::posix {
 
 Encoding EncodingFor(EncodingChoice choice, int fd);
 
+// The locale's own encoding, whatever `fd` is, for messages that a script
+// collects from standard error: UTF-8 when the locale's is UTF-8, else code
+// page 932; a forced choice holds.
+Encoding LocaleEncoding(EncodingChoice choice);
+
+// The columns of the terminal on `fd`; 0 when it is no terminal.
+int TerminalColumns(int fd);
+
 }  // namespace polyroot::posix
 
 #endif  // POLYROOT_POSIX_TERMINAL_ENCODING_H_

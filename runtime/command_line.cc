@@ -6,6 +6,36 @@ namespace polyroot {
 namespace {
 
 constexpr char kEncodingOption[] = "--encoding";
+constexpr char kDecimalsOption[] = "--decimals";
+
+// "--name=value" or "--name" followed by the value as the next argument.
+// Returns false when `arg` is not the option; *value is null when the value
+// is missing.
+bool OptionWithValue(const char* arg, const char* name, size_t name_size, int argc,
+                     const char* const* argv, int* i, const char** value) {
+  if (std::strncmp(arg, name, name_size) != 0) return false;
+  if (arg[name_size] == '=') {
+    *value = arg + name_size + 1;
+  } else if (arg[name_size] == '\0') {
+    *value = *i + 1 < argc ? argv[++*i] : nullptr;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Decimal digits only, 0 to 18: "8" -> 8, "08" -> 8; "", "-1", "19", "1e1" fail.
+bool ParseDecimals(const char* value, int32_t* decimals) {
+  if (*value == '\0') return false;
+  int32_t n = 0;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    n = n * 10 + (*p - '0');
+    if (n > kMaxRootDecimals) return false;
+  }
+  *decimals = n;
+  return true;
+}
 
 bool ParseEncoding(const char* value, EncodingChoice* choice) {
   if (std::strcmp(value, "auto") == 0) {
@@ -33,21 +63,29 @@ CommandLine UsageError(const char* error, const char* argument) {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine c;
-  const size_t option_size = sizeof kEncodingOption - 1;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
+    const char* value = nullptr;
     if (std::strcmp(arg, "--help") == 0) {
       c.action = CommandLine::Action::kHelp;
     } else if (std::strcmp(arg, "--version") == 0) {
       if (c.action != CommandLine::Action::kHelp) c.action = CommandLine::Action::kVersion;
-    } else if (std::strncmp(arg, kEncodingOption, option_size) == 0 &&
-               (arg[option_size] == '=' || arg[option_size] == '\0')) {
-      const char* value = arg[option_size] == '=' ? arg + option_size + 1 : nullptr;
-      if (value == nullptr) {
-        if (i + 1 >= argc) return UsageError("option requires an argument", arg);
-        value = argv[++i];
-      }
+    } else if (OptionWithValue(arg, kEncodingOption, sizeof kEncodingOption - 1, argc, argv, &i,
+                               &value)) {
+      if (value == nullptr) return UsageError("option requires an argument", arg);
       if (!ParseEncoding(value, &c.encoding)) return UsageError("invalid encoding", value);
+    } else if (OptionWithValue(arg, kDecimalsOption, sizeof kDecimalsOption - 1, argc, argv, &i,
+                               &value)) {
+      if (value == nullptr) return UsageError("option requires an argument", arg);
+      if (!ParseDecimals(value, &c.root_decimals)) {
+        return UsageError("invalid number of decimals (0 to 18)", value);
+      }
+    } else if (std::strcmp(arg, "-q") == 0 || std::strcmp(arg, "--quiet") == 0) {
+      if (c.plot) return UsageError("option conflicts with --plot", arg);
+      c.quiet = true;
+    } else if (std::strcmp(arg, "--plot") == 0) {
+      if (c.quiet) return UsageError("option conflicts with --quiet", arg);
+      c.plot = true;
     } else if (arg[0] == '-' && arg[1] != '\0') {
       return UsageError("unrecognized option", arg);
     } else {

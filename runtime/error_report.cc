@@ -49,6 +49,11 @@ void ShowErrorReport(const ErrorObject& error, uintptr_t address) {
   shown_error = &error;
   shown_address = address;
   Run.report_written = true;
+  if (Run.quiet) {
+    // Standard output carries only the answers' lines.
+    SendToDiagnostic();
+    return;
+  }
   // A code left pending by the interrupted statement is that statement's,
   // not the report's (an index failure after a malformed coefficient).
   PendingIOError = 0;

@@ -22,7 +22,7 @@ inline constexpr size_t kReportCapacity = 1024;
 size_t FormReport(const ErrorObject& error, uintptr_t address, Encoding encoding, char* out);
 
 // Writes the report to standard output. When standard output cannot carry
-// it, the same report goes to standard error instead.
+// it, and always in quiet mode, the same report goes to standard error instead.
 void ShowErrorReport(const ErrorObject& error, uintptr_t address);
 
 // Writes the report to standard error only: for a failure found when

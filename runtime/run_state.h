@@ -26,6 +26,10 @@ struct RunState {
   bool report_on_diagnostic = false;    // it has gone to standard error as well
   Encoding output_encoding = kCp932;
   Encoding diagnostic_encoding = kCp932;
+  bool quiet = false;                  // --quiet: a line per interval, the report on standard error
+  bool quiet_output_open = false;      // the first quiet line has found standard output
+  bool interval_without_root = false;  // quiet: a line said "no sign change"
+  int32_t plot_columns = 0;            // --plot: the plot's width; 0 without a plot
 };
 
 extern RunState Run;

@@ -7,6 +7,7 @@
 #include "errors/pending_io_error.h"
 #include "errors/raise.h"
 #include "runtime/end_run.h"
+#include "runtime/quiet_output.h"
 #include "runtime/run_state.h"
 #include "runtime/uncaught_error.h"
 #include "solver/dialogue.h"
@@ -20,9 +21,19 @@ RunState Run;
 namespace {
 
 // Start values, the floating-point unit and the two streams, not yet open.
-void CoreStep(platform::Console& console, const platform::Process& process) {
+// In quiet mode the dialogue writes into a sink and the answer hook writes
+// the lines; with a plot the hook draws beside the dialogue.
+void CoreStep(platform::Console& console, const platform::Process& process,
+              const RunOptions& options) {
   Run.exit_code = 0;
-  ResetSolverState();
+  DialogueSettings settings;
+  settings.root_decimals = options.root_decimals;
+  if (options.quiet) {
+    settings.answer_hook = QuietAnswer;
+  } else if (options.plot) {
+    settings.answer_hook = PlotAnswer;
+  }
+  ResetSolverState(settings);
   PendingIOError = 0;
   StartupControlWord = kDefaultControlWord;
   uint32_t masks = StartupControlWord;
@@ -33,7 +44,7 @@ void CoreStep(platform::Console& console, const platform::Process& process) {
   }
   ResetFloatingPoint();
   PrepareInput(console);
-  PrepareOutput(console, Run.output_encoding);
+  PrepareOutput(options.quiet ? QuietDialogueSink() : console, Run.output_encoding);
 }
 
 // The ready-made error objects; from here on every failure can be reported.
@@ -57,6 +68,8 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   Run.console = &console;
   Run.output_encoding = options.output_encoding;
   Run.diagnostic_encoding = options.diagnostic_encoding;
+  Run.quiet = options.quiet;
+  Run.plot_columns = options.plot ? PlotColumns(options.plot_columns) : 0;
   Run.process = &process;
   Run.program_name_size = process.ProgramFileName(Run.program_name, kProgramNameCapacity);
   // Every raise goes straight to HandleUncaughtError, and EndRun comes back here.
@@ -67,10 +80,10 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
     SetUncaughtErrorHandler(nullptr);  // the run is over: nothing may raise into it
     return Run.exit_code;
   }
-  CoreStep(console, process);
+  CoreStep(console, process, options);
   ErrorObjectStep();
   body(context);
-  EndRun(0);
+  EndRun(Run.interval_without_root ? kExitNoSignChange : 0);
 }
 
 }  // namespace polyroot

@@ -1,7 +1,8 @@
 // A whole run of the program: start-up in its fixed order, the dialogue,
 // then EndRun. Returns the exit code (0 after the last answer, 1 after an
-// error report); only main ends the process, so a test or a fuzzer can run
-// the program again and again in one process.
+// error report, 3 after the last answer in quiet mode when an interval had
+// no root); only main ends the process, so a test or a fuzzer can run the
+// program again and again in one process.
 #ifndef POLYROOT_RUNTIME_START_RUN_H_
 #define POLYROOT_RUNTIME_START_RUN_H_
 
@@ -10,12 +11,19 @@
 #include "errors/text.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "runtime/plot.h"
+#include "solver/dialogue.h"
 
 namespace polyroot {
 
+// What the command line chose; the default is the dialogue as ever.
 struct RunOptions {
   Encoding output_encoding = kCp932;
   Encoding diagnostic_encoding = kCp932;
+  int32_t root_decimals = kDefaultRootDecimals;  // 0 to 18
+  bool quiet = false;                            // runtime/quiet_output.h
+  bool plot = false;                             // runtime/plot.h; not with `quiet`
+  int32_t plot_columns = kPlotDefaultColumns;
 };
 
 // `console` carries the standard streams; `process` names the program and

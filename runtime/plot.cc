@@ -1,0 +1,309 @@
+#include "runtime/plot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "arith/extended.h"
+#include "numbers/real_text.h"
+#include "runtime/run_state.h"
+
+namespace polyroot {
+namespace {
+
+// A braille character is a cell of 2 x 4 dots; an ASCII character is one dot.
+constexpr int kBrailleCellColumns = 2;
+constexpr int kBrailleCellRows = 4;
+constexpr int kMaxDotRows = kPlotGraphRows * kBrailleCellRows;
+constexpr int kMaxDotColumns = kPlotMaxColumns * kBrailleCellColumns;
+// Bit of the dot in column j (0, 1) and row k (0 to 3) of a braille cell;
+// the character is U+2800 plus the bits of its dots.
+constexpr uint8_t kBrailleDot[kBrailleCellColumns][kBrailleCellRows] = {{0x01, 0x02, 0x04, 0x40},
+                                                                        {0x08, 0x10, 0x20, 0x80}};
+
+// Enough digits to tell the y range apart, and the typed ends in full.
+constexpr int kYLabelDigits = 6;
+constexpr int kXLabelDigits = 10;
+constexpr size_t kLabelSize = 32;  // "%.10g" of any double, with its terminator
+
+constexpr char kCurve = '*';
+constexpr char kAxis = '-';
+constexpr char kRootMark = 'o';
+constexpr char kTick = '+';  // the frame at a labelled row
+constexpr char kFrame = '|';
+
+// The plot's own working areas: fixed, like every area of the program.
+struct Canvas {
+  int rows;     // dot rows
+  int columns;  // dot columns
+  bool curve[kMaxDotRows][kMaxDotColumns];
+  double value[kMaxDotColumns];  // the polynomial at each dot column's x
+  bool finite[kMaxDotColumns];
+};
+Canvas canvas;
+char plot_text[kPlotCapacity];
+
+// Horner's rule in double, for the eye only: a value that is not finite is
+// left out of the plot, and nothing here is checked.
+double ValueAt(const double* coefficients, int32_t degree, double x) {
+  const int32_t top = degree < kCoefficientCount - 1 ? degree : kCoefficientCount - 1;
+  double acc = 0.0;
+  for (int32_t i = top; i >= 0; --i) acc = acc * x + coefficients[i];
+  return acc;
+}
+
+size_t Label(double value, int digits, char* out) {
+  const int n = std::snprintf(out, kLabelSize, "%.*g", digits, value);
+  return n > 0 && static_cast<size_t>(n) < kLabelSize ? static_cast<size_t>(n) : 0;
+}
+
+// The dot row of `y` in the range [lo, hi] (lo <= 0 <= hi, lo < hi): hi
+// gives row 0, lo the last row. Halves keep the differences finite.
+int DotRow(double y, double lo, double hi, int rows) {
+  const double t = (hi / 2 - y / 2) / (hi / 2 - lo / 2);
+  const double r = t * (rows - 1) + 0.5;
+  if (!(r > 0)) return 0;
+  if (r >= rows - 1) return rows - 1;
+  return static_cast<int>(r);
+}
+
+// The dot column of `x` in [lo, hi], or -1 when it has none.
+int DotColumn(double x, double lo, double hi, int columns) {
+  if (!std::isfinite(x)) return -1;
+  if (!(hi > lo)) return 0;
+  const double t = (x / 2 - lo / 2) / (hi / 2 - lo / 2);
+  const double c = t * (columns - 1) + 0.5;
+  if (!(c > 0)) return 0;
+  if (c >= columns - 1) return columns - 1;
+  return static_cast<int>(c);
+}
+
+// The curve from one dot column to the next: each column takes half of the
+// vertical way, so that a steep part stays connected.
+void DrawCurve(double lo, double hi) {
+  Canvas& c = canvas;
+  for (int i = 0; i < c.columns; ++i) {
+    if (!c.finite[i]) continue;
+    const int r = DotRow(c.value[i], lo, hi, c.rows);
+    int from = r;
+    int to = r;
+    for (const int j : {i - 1, i + 1}) {
+      if (j < 0 || j >= c.columns || !c.finite[j]) continue;
+      const int half_way = (r + DotRow(c.value[j], lo, hi, c.rows)) / 2;
+      if (half_way < from) from = half_way;
+      if (half_way > to) to = half_way;
+    }
+    for (int k = from; k <= to; ++k) c.curve[k][i] = true;
+  }
+}
+
+// The polynomial at `columns` points from lo_x to hi_x, both included, and
+// the y range: the finite values and 0, or -1 to 1 when that is empty.
+void SampleValues(const PlotRequest& r, int columns, double lo_x, double hi_x, double* lo,
+                  double* hi) {
+  Canvas& c = canvas;
+  c.columns = columns;
+  *lo = 0.0;
+  *hi = 0.0;
+  for (int i = 0; i < columns; ++i) {
+    const double t = columns > 1 ? static_cast<double>(i) / (columns - 1) : 0.0;
+    const double x = i == columns - 1 ? hi_x : lo_x + (hi_x - lo_x) * t;
+    c.value[i] = ValueAt(r.coefficients, r.degree, x);
+    c.finite[i] = std::isfinite(c.value[i]);
+    if (!c.finite[i]) continue;
+    if (c.value[i] < *lo) *lo = c.value[i];
+    if (c.value[i] > *hi) *hi = c.value[i];
+  }
+  if (!(*hi > *lo)) {
+    *lo = -1.0;  // all zero, or nothing finite: the axis in the middle
+    *hi = 1.0;
+  }
+}
+
+class Writer {
+ public:
+  explicit Writer(char* out) : out_(out) {}
+  void Put(const char* bytes, size_t n) {
+    if (n > kPlotCapacity - size_) n = kPlotCapacity - size_;
+    std::memcpy(out_ + size_, bytes, n);
+    size_ += n;
+  }
+  void Put(char ch) { Put(&ch, 1); }
+  void Blanks(size_t n) {
+    for (size_t i = 0; i < n; ++i) Put(' ');
+  }
+  void Braille(uint8_t bits) {
+    const char utf8[3] = {'\xE2', static_cast<char>(0xA0 | (bits >> 6)),
+                          static_cast<char>(0x80 | (bits & 0x3F))};
+    Put(utf8, sizeof utf8);
+  }
+  // Ends a line: blanks at its end are dropped, then CR LF.
+  void EndLine() {
+    while (size_ > line_start_ && out_[size_ - 1] == ' ') --size_;
+    Put("\r\n", 2);
+    line_start_ = size_;
+  }
+  size_t size() const { return size_; }
+
+ private:
+  char* out_;
+  size_t size_ = 0;
+  size_t line_start_ = 0;
+};
+
+struct Layout {
+  bool braille;
+  int margin;       // width of the y labels
+  int cells;        // character columns of the graph
+  int axis_row;     // dot row of y = 0
+  int root_column;  // dot column of the root, -1 when none
+  char top[kLabelSize], bottom[kLabelSize];
+  size_t top_size, bottom_size;
+};
+
+// One character cell of the graph.
+void PutCell(Writer& w, const Layout& l, int cell_row, int cell) {
+  const Canvas& c = canvas;
+  const int per_row = l.braille ? kBrailleCellRows : 1;
+  const int per_column = l.braille ? kBrailleCellColumns : 1;
+  const bool on_axis = l.axis_row / per_row == cell_row;
+  if (on_axis && l.root_column >= 0 && l.root_column / per_column == cell) {
+    w.Put(kRootMark);
+    return;
+  }
+  if (!l.braille) {
+    if (c.curve[cell_row][cell]) {
+      w.Put(kCurve);
+    } else {
+      w.Put(on_axis ? kAxis : ' ');
+    }
+    return;
+  }
+  uint8_t bits = 0;
+  for (int j = 0; j < kBrailleCellColumns; ++j) {
+    for (int k = 0; k < kBrailleCellRows; ++k) {
+      const int row = cell_row * kBrailleCellRows + k;
+      const int column = cell * kBrailleCellColumns + j;
+      if (c.curve[row][column] || row == l.axis_row) bits |= kBrailleDot[j][k];
+    }
+  }
+  if (bits == 0) {
+    w.Put(' ');
+  } else {
+    w.Braille(bits);
+  }
+}
+
+void PutGraphRow(Writer& w, const Layout& l, int cell_row) {
+  const int per_row = l.braille ? kBrailleCellRows : 1;
+  const bool axis = l.axis_row / per_row == cell_row;
+  const char* label = "";
+  size_t label_size = 0;
+  if (axis) {
+    label = "0";
+    label_size = 1;
+  } else if (cell_row == 0) {
+    label = l.top;
+    label_size = l.top_size;
+  } else if (cell_row == kPlotGraphRows - 1) {
+    label = l.bottom;
+    label_size = l.bottom_size;
+  }
+  w.Blanks(static_cast<size_t>(l.margin) - label_size);
+  w.Put(label, label_size);
+  w.Put(' ');
+  w.Put(label_size != 0 ? kTick : kFrame);
+  for (int cell = 0; cell < l.cells; ++cell) PutCell(w, l, cell_row, cell);
+  w.EndLine();
+}
+
+// The ends' values under the graph's first and last columns, and the root's
+// digits under the root where they fit between them.
+void PutEndsLine(Writer& w, const Layout& l, const PlotRequest& r, double lo, double hi) {
+  char line[kPlotMaxColumns];
+  const size_t width = static_cast<size_t>(l.cells);
+  std::memset(line, ' ', width);
+  char left[kLabelSize], right[kLabelSize];
+  const size_t left_size = Label(lo, kXLabelDigits, left);
+  const size_t right_size = Label(hi, kXLabelDigits, right);
+  size_t free_from = 0;
+  size_t free_to = width;
+  if (left_size <= width) {
+    std::memcpy(line, left, left_size);
+    free_from = left_size + 1;
+  }
+  if (hi != lo && free_from + right_size <= width) {
+    std::memcpy(line + width - right_size, right, right_size);
+    free_to = width - right_size - 1;
+  }
+  if (l.root_column >= 0 && free_to > free_from) {
+    char digits[kRealTextSize];
+    const size_t n = RealText(ExtendedFromDouble(r.root), 0, r.decimals, digits);
+    const int per_column = l.braille ? kBrailleCellColumns : 1;
+    const long cell = l.root_column / per_column;
+    long start = cell - static_cast<long>(n / 2);
+    if (n <= free_to - free_from) {
+      if (start < static_cast<long>(free_from)) start = static_cast<long>(free_from);
+      if (start + static_cast<long>(n) > static_cast<long>(free_to)) {
+        start = static_cast<long>(free_to - n);
+      }
+      std::memcpy(line + start, digits, n);
+    }
+  }
+  w.Blanks(static_cast<size_t>(l.margin) + 2);
+  w.Put(line, width);
+  w.EndLine();
+}
+
+}  // namespace
+
+int32_t PlotColumns(int32_t terminal_columns) {
+  if (terminal_columns <= 0) return kPlotDefaultColumns;
+  if (terminal_columns < kPlotMinColumns) return kPlotMinColumns;
+  if (terminal_columns > kPlotMaxColumns) return kPlotMaxColumns;
+  return terminal_columns;
+}
+
+size_t DrawPlot(const PlotRequest& r, char* out) {
+  Layout l{};
+  l.braille = r.encoding == kUtf8;
+  const int columns = PlotColumns(r.columns);
+  const double lo_x = r.left < r.right ? r.left : r.right;
+  const double hi_x = r.left < r.right ? r.right : r.left;
+
+  // The y range comes from the values, the labels from the range, the
+  // margin from the labels and the number of points from the margin: the
+  // margin only grows until the labels fit (a label has at most 13 bytes).
+  Canvas& c = canvas;
+  c.rows = kPlotGraphRows * (l.braille ? kBrailleCellRows : 1);
+  double lo = 0.0;
+  double hi = 0.0;
+  for (l.margin = 1;;) {
+    l.cells = columns - l.margin - 2;
+    SampleValues(r, l.cells * (l.braille ? kBrailleCellColumns : 1), lo_x, hi_x, &lo, &hi);
+    l.top_size = Label(hi, kYLabelDigits, l.top);
+    l.bottom_size = Label(lo, kYLabelDigits, l.bottom);
+    const int needed = static_cast<int>(l.top_size > l.bottom_size ? l.top_size : l.bottom_size);
+    if (needed <= l.margin) break;
+    l.margin = needed;
+  }
+  std::memset(c.curve, 0, sizeof c.curve);
+  DrawCurve(lo, hi);
+  l.axis_row = DotRow(0.0, lo, hi, c.rows);
+  l.root_column = r.found ? DotColumn(r.root, lo_x, hi_x, c.columns) : -1;
+
+  Writer w(out);
+  for (int row = 0; row < kPlotGraphRows; ++row) PutGraphRow(w, l, row);
+  PutEndsLine(w, l, r, lo_x, hi_x);
+  return w.size();
+}
+
+void PlotAnswer(const IntervalAnswer& answer) {
+  const PlotRequest request{Solver.Coefficients, Solver.Degree,    answer.typed_left,
+                            answer.typed_right,  answer.found,     answer.root,
+                            answer.decimals,     Run.plot_columns, Run.output_encoding};
+  WriteAside(plot_text, DrawPlot(request, plot_text));
+}
+
+}  // namespace polyroot

@@ -1,0 +1,71 @@
+// A plot of the polynomial over an interval, for a person at a terminal:
+// eleven rows of the curve with the x-axis (the row of y = 0) and the root
+// marked on it, then a line with the ends' values and the root's digits.
+// The left margin gives the top and bottom of the y range and the axis's 0.
+// UTF-8 plots draw the curve in braille dots (2 x 4 per character cell);
+// every other plot is plain ASCII ('*' for the curve, '-' for the axis).
+// Both mark the root with 'o' and use only characters one column wide.
+//
+// The cubic x^3 - 6x^2 + 11x - 6 over "0 1.5" (root 1) in 40 ASCII columns:
+//   0.375 +                           ***
+//         |                        ***
+//       0 +-------------------o***--------
+//         |                 **
+//   ...
+//      -6 +*
+//          0             1.00000000    1.5
+//
+// The values are the polynomial's in double at the plot's own points; a
+// value that is not finite is left out. Nothing of the dialogue is read but
+// the polynomial, and nothing is changed: no dialogue state, no random
+// draw, no PendingIOError, no floating-point check.
+#ifndef POLYROOT_RUNTIME_PLOT_H_
+#define POLYROOT_RUNTIME_PLOT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "errors/text.h"
+#include "solver/dialogue.h"
+#include "solver/solver_state.h"
+#include "streams/output.h"
+
+namespace polyroot {
+
+inline constexpr int32_t kPlotDefaultColumns = 72;  // when the output is no terminal
+inline constexpr int32_t kPlotMinColumns = 40;
+inline constexpr int32_t kPlotMaxColumns = 240;
+inline constexpr int32_t kPlotGraphRows = 11;
+inline constexpr int32_t kPlotLines = kPlotGraphRows + 1;  // and the line of the ends
+// A braille cell takes 3 bytes in UTF-8; every line ends with CR LF.
+inline constexpr size_t kPlotCapacity = kPlotLines * (3 * kPlotMaxColumns + 2);
+static_assert(2 * kPlotCapacity <= kAsideCapacity,
+              "two plots must fit beside one delivery of the output buffer");
+
+struct PlotRequest {
+  const double* coefficients;  // kCoefficientCount of them, element i for x^i
+  int32_t degree;              // terms from min(degree, 9) down; none when negative
+  double left, right;          // the ends as typed, in either order
+  bool found;                  // whether `root` is marked
+  double root;
+  int32_t decimals;   // of the root's digits, as the dialogue writes them
+  int32_t columns;    // clamped to kPlotMinColumns..kPlotMaxColumns
+  Encoding encoding;  // kUtf8: braille; kCp932: ASCII
+};
+
+// Forms the plot's kPlotLines lines, each ended by CR LF, into `out`
+// (kPlotCapacity bytes); returns their length.
+size_t DrawPlot(const PlotRequest& request, char* out);
+
+// The columns of a plot for a terminal `terminal_columns` wide (0: no
+// terminal): 80 -> 80, 10 -> 40, 0 -> 72, 500 -> 240.
+int32_t PlotColumns(int32_t terminal_columns);
+
+// The dialogue's answer hook for --plot: draws the answered interval with
+// the dialogue's polynomial and writes it beside the dialogue
+// (WriteAside), after the answer's line.
+void PlotAnswer(const IntervalAnswer& answer);
+
+}  // namespace polyroot
+
+#endif  // POLYROOT_RUNTIME_PLOT_H_
