@@ -185,7 +185,9 @@ void PutCell(Writer& w, const Layout& l, int cell_row, int cell) {
     for (int k = 0; k < kBrailleCellRows; ++k) {
       const int row = cell_row * kBrailleCellRows + k;
       const int column = cell * kBrailleCellColumns + j;
-      if (c.curve[row][column] || row == l.axis_row) bits |= kBrailleDot[j][k];
+      // The axis is dotted (one dot a cell), so the curve stands out on it.
+      const bool axis = row == l.axis_row && j == 0;
+      if (c.curve[row][column] || axis) bits |= kBrailleDot[j][k];
     }
   }
   if (bits == 0) {

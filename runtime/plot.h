@@ -2,18 +2,21 @@
 // eleven rows of the curve with the x-axis (the row of y = 0) and the root
 // marked on it, then a line with the ends' values and the root's digits.
 // The left margin gives the top and bottom of the y range and the axis's 0.
-// UTF-8 plots draw the curve in braille dots (2 x 4 per character cell);
-// every other plot is plain ASCII ('*' for the curve, '-' for the axis).
+// UTF-8 plots draw the curve in braille dots (2 x 4 per character cell)
+// and the axis as a dotted row; every other plot is plain ASCII ('*' for
+// the curve, '-' for the axis).
 // Both mark the root with 'o' and use only characters one column wide.
 //
 // The cubic x^3 - 6x^2 + 11x - 6 over "0 1.5" (root 1) in 40 ASCII columns:
-//   0.375 +                           ***
-//         |                        ***
-//       0 +-------------------o***--------
-//         |                 **
+//    0.38378 +                   ***********
+//          0 +---------------****o----------
+//            |            ****
+//            |         ****
 //   ...
-//      -6 +*
-//          0             1.00000000    1.5
+//            | ***
+//            |**
+//         -6 +*
+//             0             1.00000000   1.5
 //
 // The values are the polynomial's in double at the plot's own points; a
 // value that is not finite is left out. Nothing of the dialogue is read but
