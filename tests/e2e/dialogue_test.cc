@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/dialogue_text.h"
+#include "support/plot_lines.h"
 #include "support/process_runner.h"
 
 namespace polyroot::e2e {
@@ -25,6 +27,9 @@ struct DialogueCase {
   std::string input;     // bytes on standard input
   std::string expected;  // UTF-8; converted to code page 932
   int exit_code;
+  // The last interval cycle's interval read meets the end of input (it runs
+  // with its ends as zeros): no interval of the input, no line with --quiet.
+  bool last_interval_past_the_input = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const DialogueCase& c) { return os << c.name; }
@@ -129,9 +134,9 @@ std::vector<DialogueCase> Cases() {
        "4\r\n1\r\n-6\r\n11\r\n-6\r\n0 1.5\r\nn\r\n",
        Start() + Coefficients(3) + Echo("0.00ｘ^3 ＋ 0.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") +
            Cycle(Root("0.00000000")),
-       0},
+       0, true},
       {"ctrl_z_alone_on_interval_line", kCubic + "\x1a\r\n0 1.5\r\nn\r\n",
-       CubicSetup() + Cycle(NoSignChange()), 0},
+       CubicSetup() + Cycle(NoSignChange()), 0, true},
       {"ctrl_z_as_answer_ends", kCubic + "0 1.5\r\n\x1a\r\ny\r\n1 2\r\n", Typical(), 0},
 
       // Token cuts at 32 (integer) and 64 (real) bytes.
@@ -146,20 +151,20 @@ std::vector<DialogueCase> Cases() {
 
       // End of input at each read: numbers read as 0, the repeat question ends the run.
       {"eof_at_degree", "",
-       Start() + Coefficients(0) + Echo("0.00ｘ ＋ 0.00") + Cycle(Root("0.00000000")), 0},
+       Start() + Coefficients(0) + Echo("0.00ｘ ＋ 0.00") + Cycle(Root("0.00000000")), 0, true},
       {"eof_at_first_coefficient", "3\r\n",
        Start() + Coefficients(3) + Echo("0.00ｘ^3 ＋ 0.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") +
            Cycle(Root("0.00000000")),
-       0},
+       0, true},
       {"eof_at_third_coefficient", "3\r\n1\r\n-6\r\n",
        Start() + Coefficients(3) + Echo("1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 0.00ｘ ＋ 0.00") +
            Cycle(Root("0.00000000")),
-       0},
+       0, true},
       {"eof_at_last_coefficient", "3\r\n1\r\n-6\r\n11\r\n",
        Start() + Coefficients(3) + Echo("1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ 0.00") +
            Cycle(Root("0.00000000")),
-       0},
-      {"eof_at_first_end", kCubic, CubicSetup() + Cycle(NoSignChange()), 0},
+       0, true},
+      {"eof_at_first_end", kCubic, CubicSetup() + Cycle(NoSignChange()), 0, true},
       {"eof_at_second_end", kCubic + "1.5", CubicSetup() + Cycle(Root("1.00000000")), 0},
       {"eof_at_repeat_question", kCubic + "0 1.5\r\n", Typical(), 0},
   };
@@ -176,6 +181,79 @@ TEST_P(DialogueTest, WritesExactBytesAndExitCode) {
   EXPECT_TRUE(SameBytes(ToCp932(c.expected), result.out));
   EXPECT_TRUE(result.exited) << result.Status();
   EXPECT_EQ(result.exit_code, c.exit_code) << result.Status();
+  EXPECT_EQ(result.err, "") << Readable(result.err);
+}
+
+// The options that only add to the dialogue, over the whole table.
+
+constexpr std::string_view kRootMark = "ｘ＝";
+const std::string kNoSignChangeLine = NoSignChange();
+
+// --plot in both encodings, its plots removed, and --decimals=8 leave every
+// byte of the dialogue and its exit code.
+TEST_P(DialogueTest, WithPlotOrDecimals8TheDialogueKeepsEveryByte) {
+  const DialogueCase& c = GetParam();
+  struct Run {
+    std::vector<std::string> arguments;
+    std::string expected;  // bytes
+    std::vector<std::string> answer_marks;
+  };
+  const std::string cp932 = ToCp932(c.expected);
+  const Run runs[] = {
+      {{"--decimals=8"}, cp932, {}},
+      {{"--plot"}, cp932, {ToCp932(kRootMark), ToCp932(kNoSignChangeLine)}},
+      {{"--plot", "--encoding=utf-8"}, c.expected, {std::string(kRootMark), kNoSignChangeLine}},
+  };
+  for (const Run& run : runs) {
+    ProcessOptions options;
+    options.input = c.input;
+    options.arguments = run.arguments;
+    const ProcessResult result = RunProcess(options);
+    ASSERT_FALSE(result.timed_out) << Readable(result.out);
+    const std::string dialogue =
+        run.answer_marks.empty() ? result.out : WithoutPlots(result.out, run.answer_marks);
+    EXPECT_TRUE(SameBytes(run.expected, dialogue)) << run.arguments.back();
+    if (!run.answer_marks.empty()) {
+      EXPECT_GT(result.out.size(), dialogue.size()) << "no plot with " << run.arguments.back();
+    }
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.Status();
+    EXPECT_EQ(result.err, "") << Readable(result.err);
+  }
+}
+
+// --quiet writes the dialogue's answers, one ASCII line each, and no line for
+// a cycle that the input has no interval for; exit 3 when a line says that
+// there is no sign change.
+TEST_P(DialogueTest, QuietLinesAreTheDialoguesAnswers) {
+  const DialogueCase& c = GetParam();
+  std::vector<std::string> answers;
+  for (size_t pos = 0;;) {
+    const size_t root = c.expected.find(kRootMark, pos);
+    const size_t none = c.expected.find(kNoSignChangeLine, pos);
+    if (root == std::string::npos && none == std::string::npos) break;
+    if (root < none) {
+      const size_t digits = root + kRootMark.size();
+      const size_t end = c.expected.find("\r\n", digits);
+      answers.push_back(c.expected.substr(digits, end - digits));
+      pos = end;
+    } else {
+      answers.push_back("no sign change");
+      pos = none + kNoSignChangeLine.size();
+    }
+  }
+  if (c.last_interval_past_the_input) answers.pop_back();
+  std::string expected;
+  int exit_code = 0;
+  for (const std::string& a : answers) {
+    expected += a + "\n";
+    if (a == "no sign change") exit_code = 3;
+  }
+  ProcessOptions options;
+  options.input = c.input;
+  options.arguments = {"--quiet"};
+  const ProcessResult result = RunProcess(options);
+  EXPECT_EQ(result.out, expected);
+  EXPECT_EQ(result.exit_code, exit_code) << result.Status();
   EXPECT_EQ(result.err, "") << Readable(result.err);
 }
 

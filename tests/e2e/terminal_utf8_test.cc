@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/plot.h"
 #include "support/process_runner.h"
 
 namespace {
@@ -77,6 +78,42 @@ TEST(TerminalUtf8, APersonReadsTheDialogueAndTheRoot) {
   t.Type("0 1.5");
   ASSERT_TRUE(t.WaitFor("ｘ＝1.00000000")) << t.screen();
   ASSERT_TRUE(t.WaitFor("区間を変更して調べますか [y/n] ? ")) << t.screen();
+  t.Type("n");
+  EXPECT_EQ(t.Wait(), 0);
+}
+
+// With --plot the person sees, after the root, the curve in braille and the
+// root marked on the axis, in the terminal's 80 columns; the blank line and
+// the question follow the plot.
+TEST(TerminalUtf8, APersonSeesThePlotInBraille) {
+  Terminal t(kUtf8Locale, {"--plot"});
+  ASSERT_TRUE(t.WaitFor("何次方程式ですか [1-9] ? ")) << t.screen();
+  t.Type("2");
+  for (const char* value : {"1", "0", "-2"}) {
+    ASSERT_TRUE(t.WaitFor(" ? ")) << t.screen();
+    t.Type(value);
+  }
+  ASSERT_TRUE(t.WaitFor("解を探す区間 [ａ ｂ] ? ")) << t.screen();
+  t.Type("-2 2");
+  ASSERT_TRUE(t.WaitFor("ｘ＝-1.41421356\r\n")) << t.screen();
+  ASSERT_TRUE(t.WaitFor("区間を変更して調べますか [y/n] ? ")) << t.screen();
+  const std::string& screen = t.screen();
+  const size_t plot =
+      screen.find("ｘ＝-1.41421356\r\n") + std::string("ｘ＝-1.41421356\r\n").size();
+  const std::string lines = screen.substr(plot, screen.find("\r\n区間を変更", plot) - plot);
+  EXPECT_NE(lines.find("\xE2\xA0"), std::string::npos) << "braille: " << lines;
+  EXPECT_NE(lines.find(" 0 +"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("o"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("-2   -1.41421356"), std::string::npos) << "the ends and the root" << lines;
+  size_t count = 0;
+  for (size_t start = 0, end; (end = lines.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    ++count;
+    size_t cells = 0;  // braille takes 3 bytes and 1 column
+    for (size_t i = start; i < end; ++i) cells += (lines[i] & 0xC0) != 0x80;
+    EXPECT_LE(cells, 80u) << lines.substr(start, end - start);
+  }
+  EXPECT_EQ(count, static_cast<size_t>(polyroot::kPlotLines));
   t.Type("n");
   EXPECT_EQ(t.Wait(), 0);
 }

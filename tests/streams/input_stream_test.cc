@@ -196,6 +196,38 @@ TEST_F(InputStreamTest, FullWidthSpaceJoinsTwoNumbersIntoOneBadToken) {
 
 // --- End of input ---
 
+// SkipLine closes a read statement of two numbers ("0 1.5" as an interval)
+// and keeps how many of them the input held: none once it has ended.
+TEST_F(InputStreamTest, NumbersFoundByTheLastReadStatement) {
+  struct Case {
+    const char* input;
+    uint32_t found;
+  };
+  const Case cases[] = {
+      {"0 1.5\r\n", 2},
+      {"0\r\n1.5 7\r\n", 2},  // one statement across two lines
+      {"abc 1\r\n", 2},
+      {"1.5", 1},  // a malformed number is found; the input ends at the second
+      {"", 0},
+      {"\r\n\r\n", 0},
+      {"\x1a"
+       "0 1\r\n",
+       0},  // Ctrl-Z is the end of input wherever it stands
+  };
+  for (const Case& c : cases) {
+    Raw(c.input);
+    ReadReal();
+    ReadReal();
+    EXPECT_EQ(StandardInput.numbers_in_statement, c.found) << c.input;
+    SkipLine();
+    EXPECT_EQ(StandardInput.numbers_in_last_statement, c.found) << c.input;
+    EXPECT_EQ(StandardInput.numbers_in_statement, 0u) << c.input;
+    ReadChar();  // an answer read by ReadChar is no number
+    SkipLine();
+    EXPECT_EQ(StandardInput.numbers_in_last_statement, 0u) << c.input;
+  }
+}
+
 TEST_F(InputStreamTest, MarkerInTheDataIsNeverConsumed) {
   platform::MemoryConsole& console =
       Raw("12\x1a"

@@ -16,6 +16,7 @@
 #include "platform/memory_console.h"
 #include "streams/output.h"
 #include "support/scripted_console.h"
+#include "support/splitmix.h"
 
 namespace polyroot {
 namespace {
@@ -323,6 +324,162 @@ TEST_F(OutputStreamTest, FinishOutputOnAStreamNeverOpenedDoesNothing) {
   EXPECT_EQ(console.output_opens, 0);
   EXPECT_TRUE(console.write_sizes.empty());
   EXPECT_EQ(PendingIOError, 0);
+}
+
+// --- Bytes beside the dialogue ---
+
+// Dialogue bytes are letters, aside bytes '#', so every write call tells
+// whose bytes it carries. Once broken (a reader gone, a device failing from
+// then on) every call fails; aside calls can also fail on their own.
+class SideBySideConsole final : public platform::Console {
+ public:
+  HandleKind kind = HandleKind::kOther;
+  bool broken = false;
+  int aside_error = 0;  // every aside call fails with it
+  std::string written;  // both, in order, from the successful calls
+
+  bool OpenInput() override { return false; }
+  IoResult Read(uint8_t*, size_t) override { return {0, 0}; }
+  HandleKind OpenOutput() override { return kind; }
+  IoResult Write(const uint8_t* bytes, size_t count) override {
+    if (broken) return {0, 32};
+    if (count > 0 && bytes[0] == '#' && aside_error != 0) return {0, aside_error};
+    written.append(reinterpret_cast<const char*>(bytes), count);
+    return {count, 0};
+  }
+  void WriteDiagnostic(const uint8_t*, size_t) override {}
+
+  std::string DialogueBytes() const {
+    std::string d;
+    for (char ch : written) {
+      if (ch != '#') d += ch;
+    }
+    return d;
+  }
+};
+
+struct Step {
+  std::string text;   // the statement's text
+  bool line;          // closed by WriteLine, else EndWrite
+  std::string aside;  // written after the statement ('#' bytes; may be empty)
+};
+
+// What the dialogue sees of a run: PendingIOError after each statement (then
+// cleared, as CheckIO would) and the dialogue bytes delivered by then.
+struct Seen {
+  std::vector<int32_t> codes;
+  std::vector<size_t> delivered;
+};
+
+Seen RunSteps(SideBySideConsole& console, const std::vector<Step>& steps, size_t broken_from,
+              bool with_asides) {
+  PrepareOutput(console);
+  PendingIOError = 0;
+  Seen seen;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    if (i == broken_from) console.broken = true;
+    WriteText(step.text.data(), step.text.size());
+    if (step.line) {
+      WriteLine();
+    } else {
+      EndWrite();
+    }
+    if (with_asides) WriteAside(step.aside.data(), step.aside.size());
+    seen.codes.push_back(PendingIOError);
+    seen.delivered.push_back(console.DialogueBytes().size());
+    PendingIOError = 0;
+  }
+  FinishOutput();
+  seen.codes.push_back(PendingIOError);
+  seen.delivered.push_back(console.DialogueBytes().size());
+  PendingIOError = 0;
+  return seen;
+}
+
+// Random statements with random bytes beside them, on a file and on a
+// terminal, some breaking down at a random statement: the dialogue sees the
+// same codes at the same statements and the same bytes delivered by each,
+// and every aside stands right after the dialogue bytes written before it.
+TEST_F(OutputStreamTest, AsideBytesChangeNothingTheDialogueSees) {
+  testing::SplitMix64 random(16);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<Step> steps(1 + random.Below(24));
+    for (Step& step : steps) {
+      step.text.assign(random.Below(4) == 0 ? 0 : random.Below(160), 'a' + random.Below(26));
+      step.line = random.Coin();
+      // Sometimes large: two of the largest pieces may wait for one delivery.
+      const int size = random.Below(3) == 0   ? 0
+                       : random.Below(4) == 0 ? random.Below(12000)
+                                              : random.Below(90);
+      step.aside.assign(size, '#');
+    }
+    const HandleKind kind = random.Coin() ? HandleKind::kOther : HandleKind::kCharacterDevice;
+    const size_t broken_from = random.Coin() ? steps.size() : random.Below(steps.size());
+    SideBySideConsole plain, beside;
+    plain.kind = beside.kind = kind;
+    const Seen without = RunSteps(plain, steps, broken_from, false);
+    const Seen with = RunSteps(beside, steps, broken_from, true);
+    ASSERT_EQ(with.codes, without.codes) << "round " << round;
+    ASSERT_EQ(with.delivered, without.delivered) << "round " << round;
+    ASSERT_EQ(beside.DialogueBytes(), plain.written) << "round " << round;
+    if (broken_from < steps.size()) continue;
+    std::string expected;
+    for (const Step& step : steps) expected += step.text + (step.line ? "\r\n" : "") + step.aside;
+    ASSERT_EQ(beside.written, expected) << "round " << round;
+  }
+}
+
+TEST_F(OutputStreamTest, AsideFailureIsNotRecorded) {
+  SideBySideConsole console;
+  console.aside_error = 32;
+  Use(console);
+  WriteText("ab", 2);
+  WriteLine();
+  WriteAside("##", 2);  // waits for the delivery
+  FinishOutput();
+  EXPECT_EQ(PendingIOError, 0);
+  EXPECT_EQ(console.written, "ab\r\n");
+  console.kind = HandleKind::kCharacterDevice;
+  Use(console);
+  WriteText("cd", 2);
+  EndWrite();
+  WriteAside("###", 3);  // written at once, and fails
+  EXPECT_EQ(PendingIOError, 0);
+  WriteText("ef", 2);
+  EndWrite();
+  EXPECT_EQ(console.written, "ab\r\ncdef");
+}
+
+TEST_F(OutputStreamTest, AsideWithoutAnOpenStreamOrRoomIsDropped) {
+  ScriptedConsole console;
+  Use(console);
+  WriteAside("#", 1);  // never opens the stream
+  EXPECT_EQ(console.output_opens, 0);
+  WriteText("a", 1);
+  const std::string too_large(kAsideCapacity + 1, '#');
+  WriteAside(too_large.data(), too_large.size());
+  const std::string fits(kAsideCapacity, '$');
+  WriteAside(fits.data(), fits.size());
+  WriteAside("%", 1);  // no room left
+  WriteText("b", 1);
+  FinishOutput();
+  // Compared without printing 24 KB on a failure.
+  EXPECT_EQ(console.written.size(), fits.size() + 2);
+  EXPECT_TRUE(console.written == "a" + fits + "b") << "the piece that fits, in its place";
+  EXPECT_EQ(PendingIOError, 0);
+
+  // Each place among the dialogue's bytes takes one piece; one more place is too many.
+  Use(console);
+  console.written.clear();
+  std::string expected;
+  for (size_t i = 0; i <= kAsidePieces; ++i) {
+    WriteText("d", 1);
+    WriteAside("#", 1);
+    expected += i < kAsidePieces ? "d#" : "d";
+  }
+  FinishOutput();
+  EXPECT_EQ(console.written, expected);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ set(POLYROOT_LINUX_ONLY_CASES
     # code page), and Ctrl-C and SIGINT become console events there.
     "e2eTerminal.*"
     "e2eStreams.Sigint*"
-    # The UTF-8 display and the command-line options.
+    # The UTF-8 display and the command-line options (the Windows program
+    # takes none), also where they run the dialogue table.
     "TerminalUtf8.*"
-    "CommandLine*")
+    "CommandLine*"
+    "*/DialogueTest.WithPlot*"
+    "*/DialogueTest.Quiet*")

@@ -1,0 +1,428 @@
+// End-to-end: the options that add to the dialogue, through the real binary.
+// --quiet: one ASCII line per interval, exit 0 or 3, the report on standard
+// error in the locale's encoding, each line as soon as it is found.
+// --decimals=N: the root's decimals, in the dialogue and in quiet lines.
+// --plot: the plot after each answer, in the output's encoding and width.
+// (That the dialogue's own bytes stay as they are with --plot, and that
+// quiet lines are the dialogue's answers, is checked over the whole dialogue
+// table in dialogue_test.cc.)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/plot.h"
+#include "support/dialogue_text.h"
+#include "support/plot_lines.h"
+#include "support/process_runner.h"
+
+namespace polyroot::e2e {
+namespace {
+
+using namespace text;  // NOLINT: the dialogue texts read best unqualified here.
+
+const std::string kCubic(kCubicInput);
+const std::string kSqrt2 = "2\r\n1\r\n0\r\n-2\r\n";  // x^2 - 2
+
+const std::vector<std::string> kUtf8Locale = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+
+// --- Quiet lines ---
+
+struct QuietCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string input;
+  std::string out;  // ASCII lines
+  int exit_code;
+  std::string err = "";  // UTF-8 report, converted to code page 932 (the "C" locale)
+};
+
+std::ostream& operator<<(std::ostream& os, const QuietCase& c) { return os << c.name; }
+
+std::vector<QuietCase> QuietCases() {
+  const std::vector<std::string> q = {"-q"};
+  const std::vector<std::string> quiet = {"--quiet"};
+  return {
+      // Roots and no sign change, and how input ends.
+      {"roots_then_input_ends_at_the_question", q, kCubic + "0 1.5\r\ny\r\n1 2\r\n",
+       "1.00000000\n2.00000000\n", 0},
+      {"answer_n_ends", quiet, kCubic + "0 1.5\r\nn\r\n4 5\r\n", "1.00000000\n", 0},
+      {"root_after_random_tries", q, kSqrt2 + "-2 2\r\n", "-1.41421356\n", 0},
+      {"large_root", q, "2\r\n1\r\n0\r\n-2e14\r\n0 2e7\r\n", "14142135.62373095\n", 0},
+      {"no_sign_change_is_exit_3", q, kCubic + "4 5\r\ny\r\n0 1.5\r\n",
+       "no sign change\n1.00000000\n", 3},
+      {"sign_change_at_the_100th_try_is_a_root", q, "2\r\n1\r\n-1.475\r\n0.54385\r\n0 1\r\n",
+       "0.73000000\n", 0},
+      // An interval cycle whose interval read met the end of input runs as in
+      // the dialogue, with its ends read as zeros (here: no sign change), but
+      // is no interval of the input: no line, no exit 3.
+      {"answer_y_then_end_of_input", q, kCubic + "0 1.5\r\ny\r\n", "1.00000000\n", 0},
+      {"ctrl_z_on_the_interval_line", q, kCubic + "\x1a\r\n0 1.5\r\n", "", 0},
+      {"no_input_at_all", q, "", "", 0},
+      {"input_ends_among_the_coefficients", q, "3\r\n1\r\n", "", 0},
+      // One number is an interval; the missing end reads as 0, as ever.
+      {"input_ends_at_the_second_end", q, kCubic + "1.5", "1.00000000\n", 0},
+      // Error reports go to standard error; the lines before them stay.
+      {"bad_degree", q, "abc\r\n", "", 1, Report("EInOutError", kNotANumber)},
+      {"bad_end_after_a_root", q, kCubic + "0 1.5\r\ny\r\n0 abc\r\n", "1.00000000\n", 1,
+       Report("EInOutError", kNotANumber)},
+      {"width_overflow", q, "0\r\n1\r\n-1e308 1e308\r\n", "", 1,
+       Report("EOverflow", kFloatOverflow)},
+      {"degree_10", q, "10\r\n1\r\n", "", 1, Report("ERangeError", kRangeCheck)},
+      // The same faults where no line is written: 0 x Inf in the cycle that
+      // input has ended before.
+      {"fault_in_the_cycle_after_the_input", q, "1\r\n1e5120\r\n0\r\n", "", 1,
+       Report("EInvalidOp", kInvalidOp)},
+      // The root's decimals.
+      {"decimals_0", {"-q", "--decimals=0"}, kSqrt2 + "-2 2\r\n", "-1\n", 0},
+      {"decimals_18", {"--decimals=18", "-q"}, kSqrt2 + "-2 2\r\n", "-1.414213562625667110\n", 0},
+      {"decimals_3_no_sign_change",
+       {"-q", "--decimals", "3"},
+       kCubic + "0 1.5\r\ny\r\n4 5\r\n",
+       "1.000\nno sign change\n",
+       3},
+  };
+}
+
+class QuietTest : public ::testing::TestWithParam<QuietCase> {};
+
+TEST_P(QuietTest, LinesExitCodeAndReport) {
+  const QuietCase& c = GetParam();
+  ProcessOptions options;
+  options.arguments = c.arguments;
+  options.input = c.input;
+  const ProcessResult r = RunProcess(options);
+  ASSERT_TRUE(r.exited) << r.Status();
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.exit_code, c.exit_code);
+  EXPECT_TRUE(SameBytes(ToCp932(c.err), r.err));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, QuietTest, ::testing::ValuesIn(QuietCases()),
+                         [](const ::testing::TestParamInfo<QuietCase>& info) {
+                           return info.param.name;
+                         });
+
+// The report in the locale's encoding, whatever standard error is (here a pipe).
+TEST(QuietOutput, ReportInTheLocalesEncoding) {
+  ProcessOptions options;
+  options.arguments = {"-q"};
+  options.input = "abc\r\n";
+  options.environment = kUtf8Locale;
+  const ProcessResult utf8 = RunProcess(options);
+  EXPECT_TRUE(SameBytes(Report("EInOutError", kNotANumber), utf8.err));
+  options.arguments = {"-q", "--encoding=cp932"};  // a forced choice holds
+  const ProcessResult cp932 = RunProcess(options);
+  EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", kNotANumber)), cp932.err));
+  EXPECT_EQ(utf8.exit_code, 1);
+  EXPECT_EQ(cp932.exit_code, 1);
+}
+
+// A quiet line that cannot be written is the run's error: the report on
+// standard error with the system's number, or 103 without a standard output.
+TEST(QuietOutput, WriteFailuresAreReported) {
+  struct Case {
+    const char* name;
+    OutputKind output;
+    std::size_t close_output_after;
+    int code;
+  };
+  for (const Case& c : {Case{"dev_full", OutputKind::kDevFull, std::string::npos, DiskFullCode()},
+                        Case{"closed", OutputKind::kClosed, std::string::npos, 103},
+                        Case{"reader_gone", OutputKind::kPipe, 0, BrokenPipeCode()}}) {
+    ProcessOptions options;
+    options.arguments = {"-q"};
+    options.input = kCubic + "0 1.5\r\ny\r\n1 2\r\n";
+    options.output_kind = c.output;
+    options.close_output_after = c.close_output_after;
+    const ProcessResult r = RunProcess(options);
+    EXPECT_EQ(r.exit_code, 1) << c.name << ": " << r.Status();
+    EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", IoError(c.code))), r.err)) << c.name;
+  }
+}
+
+// A script in a pipe sees each line as soon as the interval is answered,
+// while the program waits for more input.
+TEST(QuietOutput, EachLineArrivesWhenFound) {
+  ProcessOptions options;
+  options.arguments = {"-q"};
+  options.input = kCubic + "0 1.5\r\n";
+  options.close_input = false;
+  Process p(options);
+  ASSERT_TRUE(p.PumpUntil([&] { return p.out() == "1.00000000\n"; }, Millis(10000))) << p.out();
+  ASSERT_TRUE(p.Write("y\r\n4 5\r\n"));
+  ASSERT_TRUE(p.PumpUntil([&] { return p.out() == "1.00000000\nno sign change\n"; }, Millis(10000)))
+      << p.out();
+  ASSERT_TRUE(p.Write("y\r\n1 2\r\n"));
+  p.CloseInput();
+  const ProcessResult r = p.Finish();
+  EXPECT_EQ(r.out, "1.00000000\nno sign change\n2.00000000\n");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.err, "");
+}
+
+// --- The root's decimals in the dialogue ---
+
+TEST(DecimalsOption, RootInTheDialogue) {
+  struct Case {
+    const char* argument;
+    std::string root;
+  };
+  // The end written, exactly -1.41421356262566710881..., to 0, 8 and 18
+  // decimals: below 10 a value shows 17 decimals of its own, zeros after them.
+  for (const Case& c : {Case{"--decimals=0", "-1"}, Case{"--decimals=8", "-1.41421356"},
+                        Case{"--decimals=18", "-1.414213562625667110"}}) {
+    ProcessOptions options;
+    options.arguments = {c.argument};
+    options.input = kSqrt2 + "-2 2\r\nn\r\n";
+    const ProcessResult r = RunProcess(options);
+    const std::string expected =
+        Start() + Coefficients(2) + Echo("1.00ｘ^2 ＋ 0.00ｘ ＋ -2.00") + Cycle(Root(c.root));
+    EXPECT_TRUE(SameBytes(ToCp932(expected), r.out)) << c.argument;
+    EXPECT_EQ(r.exit_code, 0) << c.argument;
+  }
+}
+
+TEST(DecimalsOption, OutOfRangeIsAUsageError) {
+  for (const char* bad : {"--decimals=19", "--decimals=-1", "--decimals=", "--decimals=eight"}) {
+    for (const bool quiet : {false, true}) {
+      ProcessOptions options;
+      options.arguments = {bad};
+      if (quiet) options.arguments.push_back("-q");
+      options.input = kSqrt2 + "-2 2\r\nn\r\n";
+      const ProcessResult r = RunProcess(options);
+      EXPECT_EQ(r.exit_code, 2) << bad;
+      EXPECT_EQ(r.out, "") << bad;
+      EXPECT_NE(r.err.find("invalid number of decimals"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    }
+  }
+  ProcessOptions options;
+  options.arguments = {"-q", "--plot"};
+  const ProcessResult r = RunProcess(options);
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("'--plot'"), std::string::npos) << r.err;
+}
+
+// --- Plots ---
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& line : lines) s += line + "\r\n";
+  return s;
+}
+
+struct PlotCase {
+  std::string name;
+  std::string input;
+  bool utf8;
+  std::string answer;  // UTF-8: the answer line the plot follows
+  std::vector<std::string> plot;
+};
+
+std::ostream& operator<<(std::ostream& os, const PlotCase& c) { return os << c.name; }
+
+// Looked at on a terminal (tmux) before being written down here: the
+// curves, the axis at y = 0 with the root marked 'o' on it, the y range in
+// the margin and the typed ends with the root's digits under the graph.
+std::vector<PlotCase> PlotCases() {
+  return {
+      {"cubic_root_by_bisection_ascii",
+       kCubic + "0 1.5\r\nn\r\n",
+       false,
+       "ｘ＝1.00000000",
+       {
+           "0.384878 +                                          ********************",
+           "       0 +-------------------------------**********o*-------------------",
+           "         |                         *******",
+           "         |                    ******",
+           "         |                *****",
+           "         |            *****",
+           "         |         ****",
+           "         |      ****",
+           "         |   ****",
+           "         | ***",
+           "      -6 +**",
+           "          0                                   1.00000000             1.5",
+       }},
+      {"cubic_root_by_bisection_braille",
+       kCubic + "0 1.5\r\nn\r\n",
+       true,
+       "ｘ＝1.00000000",
+       {
+           "       0 +⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⣀⣀⣀o⡤⡤⡴⡒⡒⡒⡒⡒⡋⡉⡉⡉⡉⡉⡉⡉⡉⡉⡉⡉",
+           "         |                              ⣀⣀⡤⠤⠖⠒⠋⠉⠁",
+           "         |                        ⢀⣀⡤⠖⠚⠉⠁",
+           "         |                    ⣀⡤⠖⠚⠉",
+           "         |                ⣀⡤⠖⠋⠁",
+           "         |            ⢀⣠⠴⠋⠁",
+           "         |         ⢀⣠⠖⠋",
+           "         |      ⢀⣠⠖⠋",
+           "         |    ⣀⡴⠋",
+           "         | ⢀⣠⠞⠁",
+           "      -6 +⡴⠋",
+           "          0                                   1.00000000             1.5",
+       }},
+      {"sqrt2_after_random_tries_ascii",
+       kSqrt2 + "-2 2\r\nn\r\n",
+       false,
+       "ｘ＝-1.41421356",
+       {
+           "       2 +**                                                          **",
+           "         | ***                                                      ***",
+           "         |   ***                                                  ***",
+           "         |     **                                                **",
+           "         |      ***                                            ***",
+           "       0 +--------*o**--------------------------------------****--------",
+           "         |           ***                                  ***",
+           "         |             ****                            ****",
+           "         |                ****                      ****",
+           "         |                   ******            ******",
+           "-1.99893 +                        **************",
+           "          -2  -1.41421356                                              2",
+       }},
+      {"sqrt2_after_random_tries_braille",
+       kSqrt2 + "-2 2\r\nn\r\n",
+       true,
+       "ｘ＝-1.41421356",
+       {
+           "       2 +⠹⣄                                                          ⣠⠏",
+           "         | ⠈⢧⡀                                                      ⢀⡼⠁",
+           "         |   ⠙⣆                                                    ⣰⠋",
+           "         |    ⠈⠳⣄                                                ⣠⠞⠁",
+           "         |      ⠈⠳⣄                                            ⣠⠞⠁",
+           "       0 +⠄⠄⠄⠄⠄⠄⠄⠄⠌o⣄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⠄⣤⠞⠅⠄⠄⠄⠄⠄⠄⠄⠄",
+           "         |          ⠈⠳⣄                                    ⣠⠞⠁",
+           "         |            ⠈⠓⢦⡀                              ⢀⡴⠚⠁",
+           "         |               ⠉⠳⢤⡀                        ⢀⡤⠞⠉",
+           "         |                  ⠉⠓⠦⣄⡀                ⢀⣠⠴⠚⠉",
+           "-1.99974 +                      ⠉⠙⠒⠲⠤⢤⣀⣀⣀⣀⣀⣀⡤⠤⠖⠒⠋⠉",
+           "          -2  -1.41421356                                              2",
+       }},
+      // No sign change: the curve keeps above the axis; nothing is marked.
+      {"cubic_no_sign_change_ascii",
+       kCubic + "4 5\r\nn\r\n",
+       false,
+       "ｆ(ｘ)が異符号になる２点が見つかりません",
+       {
+           "24 +                                                               *****",
+           "   |                                                         *******",
+           "   |                                                  ********",
+           "   |                                          *********",
+           "   |                                 **********",
+           "   |                        **********",
+           "   |             ************",
+           "   |**************",
+           "   |*",
+           "   |",
+           " 0 +--------------------------------------------------------------------",
+           "    4                                                                  5",
+       }},
+      {"cubic_no_sign_change_braille",
+       kCubic + "4 5\r\nn\r\n",
+       true,
+       "ｆ(ｘ)が異符号になる２点が見つかりません",
+       {
+           "24 +                                                              ⣀⣠⠤⠖⠚⠉",
+           "   |                                                       ⢀⣀⣠⠤⠖⠚⠉⠁",
+           "   |                                                 ⣀⣠⠤⠴⠒⠋⠉",
+           "   |                                         ⢀⣀⣠⠤⠴⠒⠋⠉⠁",
+           "   |                                 ⢀⣀⣠⠤⠴⠒⠚⠉⠉",
+           "   |                        ⢀⣀⣀⡤⠤⠖⠒⠚⠉⠉",
+           "   |              ⢀⣀⣀⡤⠤⠴⠒⠒⠋⠉⠉",
+           "   |  ⢀⣀⣀⣠⠤⠤⠴⠒⠒⠚⠉⠉⠉",
+           "   |⠉⠉⠉",
+           "   |",
+           " 0 +⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀⡀",
+           "    4                                                                  5",
+       }},
+  };
+}
+
+class PlotTest : public ::testing::TestWithParam<PlotCase> {};
+
+// Through a pipe: 72 columns, code page 932 with an ASCII plot, or UTF-8
+// with braille.
+TEST_P(PlotTest, GoldenPlotAfterTheAnswer) {
+  const PlotCase& c = GetParam();
+  ProcessOptions options;
+  options.arguments = {"--plot"};
+  if (c.utf8) options.arguments.push_back("--encoding=utf-8");
+  options.input = c.input;
+  const ProcessResult r = RunProcess(options);
+  EXPECT_EQ(r.exit_code, 0) << r.Status();
+  const std::string marker = c.utf8 ? c.answer : ToCp932(c.answer);
+  EXPECT_EQ(PlotAfterFirstAnswer(r.out, marker), Lines(c.plot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, PlotTest, ::testing::ValuesIn(PlotCases()),
+                         [](const ::testing::TestParamInfo<PlotCase>& info) {
+                           return info.param.name;
+                         });
+
+// Over several cycles that draw random tries (x^2 - 2 from -2 to 2 twice,
+// a cycle with 100 tries, -3 to 3) with 18 decimals, where another draw
+// would change the tries and so the roots' last digits (all three differ):
+// with the plots removed, the same bytes as without them.
+TEST(PlotOption, LeavesTheRandomSequenceAndTheRootsAlone) {
+  for (const char* encoding : {"--encoding=cp932", "--encoding=utf-8"}) {
+    ProcessOptions options;
+    options.input = kSqrt2 + "-2 2\r\ny\r\n-2 2\r\ny\r\n5 6\r\ny\r\n-3 3\r\nn\r\n";
+    options.arguments = {"--decimals=18", encoding};
+    const ProcessResult plain = RunProcess(options);
+    ASSERT_EQ(plain.exit_code, 0);
+    const bool utf8 = std::string(encoding) == "--encoding=utf-8";
+    const std::string root = utf8 ? "ｘ＝" : ToCp932("ｘ＝");
+    const std::string none = utf8 ? NoSignChange() : ToCp932(NoSignChange());
+    std::vector<std::string> roots;
+    for (size_t at = plain.out.find(root); at != std::string::npos;
+         at = plain.out.find(root, at + 1)) {
+      roots.push_back(plain.out.substr(at, plain.out.find("\r\n", at) - at));
+    }
+    ASSERT_EQ(roots.size(), 3u) << Readable(plain.out);
+    EXPECT_NE(roots[0], roots[1]);
+    EXPECT_NE(roots[1], roots[2]);
+    options.arguments.push_back("--plot");
+    const ProcessResult plotted = RunProcess(options);
+    EXPECT_TRUE(SameBytes(plain.out, WithoutPlots(plotted.out, {root, none}))) << encoding;
+    EXPECT_EQ(plotted.exit_code, 0);
+  }
+}
+
+// In a terminal the plot takes the terminal's width: the one drawn for that
+// many columns, each line no wider.
+TEST(PlotOption, TakesTheTerminalsWidth) {
+  for (const unsigned short columns : {50, 132}) {
+    ProcessOptions options;
+    options.arguments = {"--plot"};
+    options.input_kind = InputKind::kTerminal;
+    options.output_kind = OutputKind::kTerminal;
+    options.terminal_columns = columns;
+    options.close_input = false;
+    Process p(options);
+    const std::string cp932_prompt = ToCp932("何次方程式ですか [1-9] ? ");
+    ASSERT_TRUE(p.PumpUntil([&] { return p.out().find(cp932_prompt) != std::string::npos; },
+                            Millis(10000)));
+    ASSERT_TRUE(p.Write("3\r1\r-6\r11\r-6\r0 1.5\r"));
+    const std::string repeat = ToCp932("区間を変更して調べますか [y/n] ? ");
+    ASSERT_TRUE(
+        p.PumpUntil([&] { return p.out().find(repeat) != std::string::npos; }, Millis(10000)))
+        << Readable(p.out());
+    ASSERT_TRUE(p.Write("n\r"));
+    const ProcessResult r = p.Finish();
+    EXPECT_EQ(r.exit_code, 0);
+    const std::string plot = PlotAfterFirstAnswer(r.out, ToCp932("ｘ＝1.00000000"));
+    const double cubic[kCoefficientCount] = {-6, 11, -6, 1};
+    char drawn[kPlotCapacity];
+    const size_t n = DrawPlot(
+        PlotRequest{cubic, 3, 0, 1.5, true, 0.9999999997671694, 8, columns, kCp932}, drawn);
+    EXPECT_EQ(plot, std::string(drawn, n)) << columns;
+    for (size_t start = 0, end; (end = plot.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      EXPECT_LE(end - start, columns) << plot.substr(start, end - start);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace polyroot::e2e

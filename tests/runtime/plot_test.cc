@@ -1,0 +1,248 @@
+// The plot of --plot: its frame in both encodings at every width, where the
+// curve, the axis and the root land, what is left out, and that drawing it
+// leaves the dialogue alone.
+#include "runtime/plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "errors/pending_io_error.h"
+#include "platform/memory_console.h"
+#include "runtime/run_state.h"
+#include "solver/random_real.h"
+#include "solver/solver_state.h"
+#include "streams/output.h"
+
+namespace polyroot {
+namespace {
+
+// Coefficients from x^0 up.
+struct Polynomial {
+  std::vector<double> c;
+  int32_t Degree() const { return static_cast<int32_t>(c.size()) - 1; }
+};
+
+struct Drawn {
+  std::vector<std::string> lines;  // without CR LF
+  std::string bytes;
+};
+
+Drawn Draw(const Polynomial& p, double left, double right, bool found, double root,
+           Encoding encoding, int32_t columns = 60, int32_t decimals = 8) {
+  double coefficients[kCoefficientCount] = {};
+  for (size_t i = 0; i < p.c.size(); ++i) coefficients[i] = p.c[i];
+  const PlotRequest request{coefficients, p.Degree(), left,    right,   found,
+                            root,         decimals,   columns, encoding};
+  static char out[kPlotCapacity];
+  const size_t n = DrawPlot(request, out);
+  Drawn d;
+  d.bytes.assign(out, n);
+  for (size_t start = 0; start < n;) {
+    const size_t end = d.bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "a line without CR LF at byte " << start;
+      break;
+    }
+    d.lines.push_back(d.bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return d;
+}
+
+// The characters of a line: one per ASCII byte, one per 3-byte braille
+// character; anything else is reported.
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  for (size_t i = 0; i < line.size();) {
+    const unsigned char b = static_cast<unsigned char>(line[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      cells.push_back(line.substr(i, 1));
+      ++i;
+    } else if (b == 0xE2 && i + 2 < line.size() && (line[i + 1] & 0xFC) == 0xA0) {
+      cells.push_back(line.substr(i, 3));  // U+2800 to U+28FF
+      i += 3;
+    } else {
+      ADD_FAILURE() << "byte " << static_cast<int>(b) << " in " << line;
+      ++i;
+    }
+  }
+  return cells;
+}
+
+// Where the graph's cells begin: after the margin's label, a blank and the frame.
+size_t GraphStart(const std::string& line) {
+  const size_t frame = line.find_first_of("+|");
+  return frame == std::string::npos ? line.size() : frame + 1;
+}
+
+TEST(Plot, FramesFitTheWidthInBothEncodings) {
+  const Polynomial cubic{{-6, 11, -6, 1}};
+  for (const Encoding encoding : {kCp932, kUtf8}) {
+    for (const int32_t columns : {10, 40, 72, 100, 240, 1000}) {
+      const Drawn d = Draw(cubic, 0, 4, true, 2.0, encoding, columns);
+      ASSERT_EQ(d.lines.size(), static_cast<size_t>(kPlotLines)) << columns;
+      for (const std::string& line : d.lines) {
+        EXPECT_LE(Cells(line).size(), static_cast<size_t>(PlotColumns(columns)))
+            << columns << ": " << line;
+        EXPECT_NE(line.back(), ' ') << "blanks at a line's end are dropped";
+      }
+      if (encoding == kCp932) {
+        for (const char ch : d.bytes) {
+          EXPECT_TRUE(ch == '\r' || ch == '\n' || (ch >= 0x20 && ch < 0x7F)) << int(ch);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(PlotColumns(0), 72);
+  EXPECT_EQ(PlotColumns(39), 40);
+  EXPECT_EQ(PlotColumns(80), 80);
+  EXPECT_EQ(PlotColumns(241), 240);
+}
+
+// y = x over [-1, 1] in ASCII: the curve climbs from the bottom left to the
+// top right, one row a step, and crosses the axis in the middle row at the
+// root, which is marked there and written under it.
+TEST(Plot, LineThroughTheOriginInAscii) {
+  const Drawn d = Draw(Polynomial{{0, 1}}, -1, 1, true, 0.0, kCp932, 41);
+  ASSERT_EQ(d.lines.size(), static_cast<size_t>(kPlotLines));
+  EXPECT_EQ(d.lines[0].substr(0, GraphStart(d.lines[0])), " 1 +");
+  EXPECT_EQ(d.lines[5].substr(0, GraphStart(d.lines[5])), " 0 +");
+  EXPECT_EQ(d.lines[10].substr(0, GraphStart(d.lines[10])), "-1 +");
+  EXPECT_EQ(d.lines[3].substr(0, GraphStart(d.lines[3])), "   |");
+  const size_t graph = GraphStart(d.lines[0]);
+  const size_t cells = 41 - graph;
+  int previous_top = kPlotGraphRows;
+  for (size_t col = 0; col < cells; ++col) {
+    int top = -1, bottom = -1;
+    for (int row = 0; row < kPlotGraphRows; ++row) {
+      const std::string& line = d.lines[row];
+      const char ch = graph + col < line.size() ? line[graph + col] : ' ';
+      if (ch == '*' || ch == 'o') {
+        if (top < 0) top = row;
+        bottom = row;
+      }
+    }
+    ASSERT_GE(top, 0) << "column " << col << " has no curve";
+    EXPECT_LE(top, previous_top) << "the curve goes down at column " << col;
+    EXPECT_LE(bottom - top, 1) << "a straight line is no steeper than a row a column";
+    previous_top = top;
+  }
+  EXPECT_EQ(d.lines[10][graph], '*');
+  EXPECT_EQ(d.lines[0][graph + cells - 1], '*');
+  EXPECT_EQ(d.lines[5].find('o'), graph + cells / 2);
+  EXPECT_EQ(d.lines[5].find_first_not_of("-*o", graph), std::string::npos) << d.lines[5];
+  // The ends under the first and last cells, the root's digits centred on
+  // its cell (18 of 37) with at least a blank to either side.
+  EXPECT_EQ(d.lines[11], std::string(graph, ' ') + "-1" + std::string(11, ' ') + "0.00000000" +
+                             std::string(13, ' ') + "1");
+}
+
+// The same line in braille: four dot rows a row, two dot columns a cell.
+// The axis is dotted; the curve crosses it at the mark.
+TEST(Plot, LineThroughTheOriginInBraille) {
+  const Drawn d = Draw(Polynomial{{0, 1}}, -1, 1, true, 0.0, kUtf8, 41);
+  ASSERT_EQ(d.lines.size(), static_cast<size_t>(kPlotLines));
+  const std::vector<std::string> top = Cells(d.lines[0]);
+  const std::vector<std::string> axis = Cells(d.lines[5]);
+  const std::vector<std::string> bottom = Cells(d.lines[10]);
+  const size_t graph = GraphStart(d.lines[0]);
+  const size_t cells = 41 - graph;
+  ASSERT_EQ(axis.size(), graph + cells);
+  // 74 dot columns climb 43 dot rows, 0.59 a column; each column fills half
+  // the way to its neighbours' rows. The first cell: dot rows 43 and 42 in
+  // its left column (dots 7 and 3), 42 in its right (dot 6). The last: rows
+  // 1 and 0 on the left (dots 2 and 1), 0 on the right (dot 4).
+  EXPECT_EQ(bottom[graph], "\u2864");  // ⡤
+  EXPECT_EQ(top.back(), "\u280B");     // ⠋
+  EXPECT_EQ(axis[graph + cells / 2], "o");
+  // y = 0 is dot row 22 (43 / 2 rounded up), the third row of the axis
+  // row's cells, dotted in each cell's left column (dot 3) away from the curve.
+  EXPECT_EQ(axis[graph + 1], "\u2804");  // ⠄
+  EXPECT_EQ(axis[graph + cells - 2], "\u2804");
+}
+
+TEST(Plot, ValuesThatAreNotFiniteAreLeftOut) {
+  // x^3 overflows near both ends of [-1e103, 1e103], and the coefficient
+  // infinity makes every value infinite or NaN.
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Encoding encoding : {kCp932, kUtf8}) {
+    const Drawn overflowing = Draw(Polynomial{{0, 0, 0, 1}}, -1e103, 1e103, true, 0.0, encoding);
+    const Drawn infinite = Draw(Polynomial{{0, inf}}, -1, 1, false, 0.0, encoding);
+    for (const Drawn* d : {&overflowing, &infinite}) {
+      ASSERT_EQ(d->lines.size(), static_cast<size_t>(kPlotLines));
+      for (const std::string& line : d->lines) {
+        EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+        EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+      }
+    }
+    // Nothing finite at all: the range -1 to 1, only the axis drawn.
+    EXPECT_EQ(infinite.lines[0].substr(0, 4), " 1 +");
+    EXPECT_EQ(infinite.lines[10].substr(0, 4), "-1 +");
+    for (int row = 0; row < kPlotGraphRows; ++row) {
+      if (row == 5) continue;
+      EXPECT_EQ(infinite.lines[row].size(), GraphStart(infinite.lines[row])) << row;
+    }
+  }
+  // The finite values of x^3 reach past 1e306 either way: both labels are
+  // numbers in the exponent form.
+  const Drawn d = Draw(Polynomial{{0, 0, 0, 1}}, -1e103, 1e103, true, 0.0, kCp932);
+  EXPECT_NE(d.lines[0].find("e+30"), std::string::npos) << d.lines[0];
+  EXPECT_NE(d.lines[10].find("-"), std::string::npos) << d.lines[10];
+  EXPECT_NE(d.lines[10].find("e+30"), std::string::npos) << d.lines[10];
+}
+
+TEST(Plot, EqualEndsZeroPolynomialAndReversedEnds) {
+  // Equal ends: one x-label, the value everywhere.
+  const Drawn equal = Draw(Polynomial{{-6, 11, -6, 1}}, 2.5, 2.5, false, 0.0, kCp932);
+  EXPECT_EQ(equal.lines[11], std::string(GraphStart(equal.lines[0]), ' ') + "2.5");
+  EXPECT_EQ(equal.lines[10].substr(0, GraphStart(equal.lines[10])), "-0.375 +");
+  // The zero polynomial: the curve on the axis in the middle row.
+  const Drawn zero = Draw(Polynomial{{0}}, 3, 7, true, 7.0, kCp932);
+  EXPECT_EQ(zero.lines[5].substr(0, 4), " 0 +");
+  EXPECT_EQ(zero.lines[5].back(), 'o') << "the root is the right end";
+  // The ends in either order give one plot.
+  for (const Encoding encoding : {kCp932, kUtf8}) {
+    EXPECT_EQ(Draw(Polynomial{{-2, 0, 1}}, -2, 2, true, -1.414213562625667, encoding).bytes,
+              Draw(Polynomial{{-2, 0, 1}}, 2, -2, true, -1.414213562625667, encoding).bytes);
+  }
+}
+
+// The hook draws from the dialogue's polynomial and writes beside the
+// dialogue: nothing the dialogue keeps changes, and the buffer's bytes and
+// count stay as they were.
+TEST(Plot, PlotAnswerLeavesTheDialogueAlone) {
+  platform::MemoryConsole console("");
+  PrepareOutput(console, kUtf8);
+  polyroot::Run.output_encoding = kUtf8;
+  polyroot::Run.plot_columns = 72;
+  Solver = SolverState{};
+  Solver.Degree = 3;
+  const double cubic[] = {-6, 11, -6, 1};
+  std::memcpy(Solver.Coefficients, cubic, sizeof cubic);
+  Solver.LeftEnd = 0.9999999997671694;
+  Solver.RightEnd = 1.0000000004656613;
+  Solver.LeftSign = -1;
+  Solver.RightSign = 1;
+  RandomSeed = 12345;
+  PendingIOError = 0;
+  WriteText("x", 1);  // waits in the buffer
+  const SolverState before = Solver;
+  PlotAnswer(IntervalAnswer{0, 1.5, true, 0.9999999997671694, 8});
+  EXPECT_EQ(std::memcmp(&before, &Solver, sizeof before), 0);
+  EXPECT_EQ(RandomSeed, 12345u);
+  EXPECT_EQ(PendingIOError, 0);
+  EXPECT_EQ(StandardOutput.count, 1u);
+  EXPECT_TRUE(console.output().empty()) << "the plot waits for the byte before it";
+  FinishOutput();
+  const Drawn plot = Draw(Polynomial{{-6, 11, -6, 1}}, 0, 1.5, true, 0.9999999997671694, kUtf8, 72);
+  EXPECT_TRUE(console.output() == "x" + plot.bytes) << console.output();
+  polyroot::Run = RunState{};
+}
+
+}  // namespace
+}  // namespace polyroot
