@@ -99,8 +99,8 @@ TEST_P(QuietTest, LinesExitCodeAndReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, QuietTest, ::testing::ValuesIn(QuietCases()),
-                         [](const ::testing::TestParamInfo<QuietCase>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<QuietCase>& case_info) {
+                           return case_info.param.name;
                          });
 
 // The report in the locale's encoding, whatever standard error is (here a pipe).
@@ -356,8 +356,8 @@ TEST_P(PlotTest, GoldenPlotAfterTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, PlotTest, ::testing::ValuesIn(PlotCases()),
-                         [](const ::testing::TestParamInfo<PlotCase>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<PlotCase>& case_info) {
+                           return case_info.param.name;
                          });
 
 // Over several cycles that draw random tries (x^2 - 2 from -2 to 2 twice,
