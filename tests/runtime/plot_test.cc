@@ -17,6 +17,7 @@
 #include "solver/random_real.h"
 #include "solver/solver_state.h"
 #include "streams/output.h"
+#include "support/splitmix.h"
 
 namespace polyroot {
 namespace {
@@ -194,6 +195,45 @@ TEST(Plot, ValuesThatAreNotFiniteAreLeftOut) {
   EXPECT_NE(d.lines[0].find("e+30"), std::string::npos) << d.lines[0];
   EXPECT_NE(d.lines[10].find("-"), std::string::npos) << d.lines[10];
   EXPECT_NE(d.lines[10].find("e+30"), std::string::npos) << d.lines[10];
+}
+
+// Any doubles at all, the ones that break arithmetic included: always the
+// plot's lines within the width, and y labels that are numbers. (Run under
+// the sanitizers, this also finds an undefined conversion.)
+TEST(Plot, AnyNumbersGiveItsLinesWithinTheWidth) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double specials[] = {0.0,    -0.0,    1.0,      -1.0, 1e-310, -4.9e-324, 1e308,
+                             -1e308, 1.5e154, 2.5e-160, inf,  -inf,   nan,       7.0};
+  testing::SplitMix64 random(1616);
+  auto draw = [&] {
+    if (random.Coin()) return specials[random.Below(sizeof specials / sizeof specials[0])];
+    double d;
+    const uint64_t bits = random.Next();
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+  };
+  for (int round = 0; round < 400; ++round) {
+    Polynomial p;
+    p.c.resize(1 + random.Below(kCoefficientCount));
+    for (double& c : p.c) c = draw();
+    const double left = draw();
+    const double right = random.Below(5) == 0 ? left : draw();
+    const Encoding encoding = random.Coin() ? kUtf8 : kCp932;
+    const int32_t columns = random.Below(300);
+    const Drawn d =
+        Draw(p, left, right, random.Coin(), draw(), encoding, columns, random.Below(19));
+    ASSERT_EQ(d.lines.size(), static_cast<size_t>(kPlotLines)) << "round " << round;
+    for (int row = 0; row < kPlotLines; ++row) {
+      const std::string& line = d.lines[row];
+      EXPECT_LE(Cells(line).size(), static_cast<size_t>(PlotColumns(columns)))
+          << "round " << round << ": " << line;
+      if (row < kPlotGraphRows) {
+        const std::string margin = line.substr(0, GraphStart(line));
+        EXPECT_EQ(margin.find_first_of("in"), std::string::npos) << "round " << round << margin;
+      }
+    }
+  }
 }
 
 TEST(Plot, EqualEndsZeroPolynomialAndReversedEnds) {
