@@ -389,6 +389,24 @@ TEST(PlotOption, LeavesTheRandomSequenceAndTheRootsAlone) {
   }
 }
 
+// A report after a plot, on a pipe where both wait in the output for the
+// end of the run: the plot in its place, the report after it, exit 1.
+TEST(PlotOption, ReportAfterAPlot) {
+  ProcessOptions options;
+  options.arguments = {"--plot"};
+  options.input = kCubic + "0 1.5\r\ny\r\n0 abc\r\n";
+  const ProcessResult r = RunProcess(options);
+  const std::string expected = CubicSetup() + Cycle(Root("1.00000000")) + IntervalPrompt() +
+                               Report("EInOutError", kNotANumber);
+  const std::string dialogue = WithoutPlots(r.out, {ToCp932("ｘ＝"), ToCp932(NoSignChange())});
+  EXPECT_TRUE(SameBytes(ToCp932(expected), dialogue));
+  const PlotCase golden = PlotCases()[0];  // the cubic over 0 1.5, ASCII
+  ASSERT_EQ(golden.name, "cubic_root_by_bisection_ascii");
+  EXPECT_EQ(PlotAfterFirstAnswer(r.out, ToCp932("ｘ＝")), Lines(golden.plot));
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "");
+}
+
 // In a terminal the plot takes the terminal's width: the one drawn for that
 // many columns, each line no wider.
 TEST(PlotOption, TakesTheTerminalsWidth) {
