@@ -26,7 +26,8 @@ include(CheckLinkerFlag)
 
 option(POLYROOT_STATIC "Link the polyroot executable statically (a static PIE) where the toolchain can" ON)
 
-# Something of libc and of libstdc++ that every link of the program needs.
+# Something of libc and of libstdc++ that every link of the program needs,
+# and a local array, so that the stack protector's guard must link too.
 set(polyroot_probe_source
     "#include <cstdio>
      #include <cstring>
