@@ -1,7 +1,8 @@
 // End-to-end: the options that add to the dialogue, through the real binary.
 // --quiet: one ASCII line per interval, exit 0 or 3, the report on standard
 // error in the locale's encoding, each line as soon as it is found.
-// --decimals=N: the root's decimals, in the dialogue and in quiet lines.
+// --decimals=N: the root's decimals, in the dialogue and in quiet lines
+// (its usage errors are rows of command_line_test.cc).
 // --plot: the plot after each answer, in the output's encoding and width.
 // (That the dialogue's own bytes stay as they are with --plot, and that
 // quiet lines are the dialogue's answers, is checked over the whole dialogue
@@ -181,27 +182,6 @@ TEST(DecimalsOption, RootInTheDialogue) {
     EXPECT_TRUE(SameBytes(ToCp932(expected), r.out)) << c.argument;
     EXPECT_EQ(r.exit_code, 0) << c.argument;
   }
-}
-
-TEST(DecimalsOption, OutOfRangeIsAUsageError) {
-  for (const char* bad : {"--decimals=19", "--decimals=-1", "--decimals=", "--decimals=eight"}) {
-    for (const bool quiet : {false, true}) {
-      ProcessOptions options;
-      options.arguments = {bad};
-      if (quiet) options.arguments.push_back("-q");
-      options.input = kSqrt2 + "-2 2\r\nn\r\n";
-      const ProcessResult r = RunProcess(options);
-      EXPECT_EQ(r.exit_code, 2) << bad;
-      EXPECT_EQ(r.out, "") << bad;
-      EXPECT_NE(r.err.find("invalid number of decimals"), std::string::npos) << r.err;
-      EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
-    }
-  }
-  ProcessOptions options;
-  options.arguments = {"-q", "--plot"};
-  const ProcessResult r = RunProcess(options);
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_NE(r.err.find("'--plot'"), std::string::npos) << r.err;
 }
 
 // --- Plots ---
