@@ -14,8 +14,7 @@
 
 namespace polyroot {
 
-// The root's decimals: 8 unless --decimals says otherwise, 0 to 18.
-inline constexpr int32_t kMinRootDecimals = 0;
+// The most decimals --decimals takes (from 0; 8 when not given).
 inline constexpr int32_t kMaxRootDecimals = 18;
 
 enum class EncodingChoice {
