@@ -1,12 +1,19 @@
 #include "posix/process.h"
 
-// The linker places the executable's ELF header at the start of its image.
+// The linker places the executable's ELF header at the start of its image,
+// and `_end` after the last byte of its data.
 extern "C" const char __ehdr_start[];
+extern "C" const char _end[];
 
 namespace polyroot::posix {
 
 size_t SystemProcess::ProgramFileName(char* out, size_t capacity) const {
   return platform::FileNameAfterSlash(argv0_, out, capacity);
+}
+
+bool InProgramImage(uintptr_t address) {
+  return address >= reinterpret_cast<uintptr_t>(__ehdr_start) &&
+         address < reinterpret_cast<uintptr_t>(_end);
 }
 
 // Relative to the load base, so a position-independent executable shows the

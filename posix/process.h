@@ -4,9 +4,17 @@
 #ifndef POLYROOT_POSIX_PROCESS_H_
 #define POLYROOT_POSIX_PROCESS_H_
 
+#include <cstdint>
+
 #include "platform/process.h"
 
 namespace polyroot::posix {
+
+// Whether `address` lies in the program's own loaded image, from its ELF
+// header to the end of its data (a fault there names the program's file).
+// Code in memory of its own, and the C library of a dynamically linked
+// build, lie outside.
+bool InProgramImage(uintptr_t address);
 
 class SystemProcess final : public platform::Process {
  public:

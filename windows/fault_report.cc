@@ -34,11 +34,16 @@ FaultRecord RecordOf(const EXCEPTION_RECORD& r) {
   return f;
 }
 
+// Any exception at all while a fault is being reported: a nested one never
+// reaches the top-level filter again, so it is caught before any handler.
+LONG WINAPI EndOnSecondFault(EXCEPTION_POINTERS*) { ExitProcess(1); }
+
 LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
   // Outside the window of the error hooks the system's own treatment applies.
   if (!Run.hooks_installed || Run.exit_target == nullptr) return EXCEPTION_CONTINUE_SEARCH;
   // A fault while a report is being made never starts a second one.
   if (InterlockedExchange(&reporting, 1) != 0 || Run.report_written) ExitProcess(1);
+  AddVectoredExceptionHandler(1, EndOnSecondFault);
   const FaultRecord fault = RecordOf(*pointers->ExceptionRecord);
   // The routines that the fault interrupted are left for good: the report
   // and EndRun run on this stack, and EndRun comes back here to end the

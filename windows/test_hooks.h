@@ -8,14 +8,17 @@
 //   POLYROOT_TEST_FAULT=<kind>
 //       a processor fault at the first read of standard input, that is,
 //       inside the dialogue after its first prompt. Kinds:
-//         read      a read of address 0x10 from the program's code
-//         write     a write to address 0x20 from the program's code
-//         nomodule  a read of address 0x10 from code in no module
-//         stack     a stack overflow
-//         illegal   an illegal instruction
-//         intdiv    an integer division by zero
-//         priv      a privileged instruction
-//         raise     a software exception with the code 0xE0001234
+//         read            a read of address 0x10 from the program's code
+//         write           a write to address 0x20 from the program's code
+//         nomodule        a read of address 0x10 from code in no module
+//         nomodule_write  a write to address 0x20 from code in no module
+//         stack           a stack overflow
+//         illegal         an illegal instruction
+//         intdiv          an integer division by zero
+//         priv            a privileged instruction
+//         raise           a software exception with the code 0xE0001234
+//         report          the read fault, then another one at the first
+//                         write of output, while the report is being made
 #ifndef POLYROOT_WINDOWS_TEST_HOOKS_H_
 #define POLYROOT_WINDOWS_TEST_HOOKS_H_
 

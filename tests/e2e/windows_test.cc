@@ -1,10 +1,7 @@
 // End-to-end cases that only a Windows build has, run through Wine against
 // the Windows build (tests/wine/wine_tests.cmake sets the environment; without
-// it they are skipped):
-// - processor faults that nothing handles reach the error report through
-//   structured exception handling; they are injected by the test build
-//   polyroot_testhooks.exe (windows/test_hooks.h), never by
-//   polyroot.exe;
+// it they are skipped). The processor faults of both systems are in
+// faults_test.cc.
 // - the keyboard-type override of the fault masks, with "FPUMaskValue"
 //   written into the Wine registry by `wine reg`; Wine's keyboard is never an
 //   NEC one, so the test build injects the keyboard type.
@@ -52,80 +49,6 @@ class WindowsTest : public ::testing::Test {
 };
 
 constexpr char kHooksName[] = "polyroot_testhooks.exe";
-
-struct FaultCase {
-  const char* fault;  // POLYROOT_TEST_FAULT
-  const char* error_class;
-  const char* message;  // UTF-8; '#' masks an absolute address digit
-  bool shows_location;  // the message holds the fault location in the program's code
-};
-
-std::ostream& operator<<(std::ostream& os, const FaultCase& c) { return os << c.fault; }
-
-const FaultCase kFaultCases[] = {
-    {"read", "EAccessViolation",
-     "モジュール 'polyroot_testhooks.exe' のアドレス ######## でアドレス 00000010 "
-     "に対する読み込み違反がおきました。",
-     true},
-    {"write", "EAccessViolation",
-     "モジュール 'polyroot_testhooks.exe' のアドレス ######## でアドレス 00000020 "
-     "に対する書き込み違反がおきました。",
-     true},
-    {"nomodule", "EAccessViolation",
-     "アドレス ######## でアドレス 00000010 に対する読み込み違反がおきました。", false},
-    {"stack", "EStackOverflow", "スタック オーバーフロー", false},
-    {"illegal", "EExternalException", "外部例外 C000001D", false},
-    {"intdiv", "EDivByZero", "ゼロによる除算", false},
-    {"priv", "EPrivilege", "特権命令違反", false},
-    {"raise", "EExternalException", "外部例外 E0001234", false},
-};
-
-class WindowsFaultTest : public WindowsTest, public ::testing::WithParamInterface<FaultCase> {};
-
-// The fault comes at the first read, right after the degree prompt: the
-// report follows the prompt, exit code 1, nothing on standard error.
-TEST_P(WindowsFaultTest, ReportsTheFaultAfterThePrompt) {
-  const FaultCase& c = GetParam();
-  const ProcessResult r = RunWindows(hooks_, "3\r\n1\r\n", c.fault, nullptr);
-  ASSERT_FALSE(r.timed_out) << Readable(r.out);
-  EXPECT_TRUE(SameBytes(ToCp932(Start() + Report(c.error_class, c.message, kHooksName)), r.out));
-  EXPECT_EQ(r.exit_code, 1) << r.Status();
-  EXPECT_EQ(r.err, "") << Readable(r.err);
-  if (c.shows_location) {
-    // The report's address is the message's absolute fault location less
-    // the program's load address, which is 64 KiB aligned.
-    const std::string& out = r.out;
-    const auto is_hex8 = [&out](size_t at) {
-      if (at + 8 > out.size()) return false;
-      for (size_t k = at; k < at + 8; ++k) {
-        if (!std::isdigit(static_cast<unsigned char>(out[k])) && (out[k] < 'A' || out[k] > 'F'))
-          return false;
-      }
-      return true;
-    };
-    // The report's " XXXXXXXX " on its first line; the message's first
-    // eight digits (the location) on the second.
-    size_t first = 0;
-    while (first + 10 <= out.size() &&
-           !(out[first] == ' ' && is_hex8(first + 1) && out[first + 9] == ' '))
-      ++first;
-    ASSERT_LT(first + 10, out.size()) << Readable(out);
-    const size_t line_end = out.find('\n', first);
-    ASSERT_NE(line_end, std::string::npos);
-    const size_t second = out.find_first_of("0123456789", line_end + 1);
-    ASSERT_TRUE(second != std::string::npos && is_hex8(second)) << Readable(out);
-    const unsigned long offset = std::stoul(out.substr(first + 1, 8), nullptr, 16);
-    const unsigned long location = std::stoul(out.substr(second, 8), nullptr, 16);
-    EXPECT_GT(location, offset);
-    EXPECT_EQ((location - offset) % 0x10000, 0u)
-        << out.substr(first + 1, 8) << " " << out.substr(second, 8);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(e2e, WindowsFaultTest, ::testing::ValuesIn(kFaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase>& p) {
-                           return std::string(p.param.fault);
-                         });
 
 // Sets or deletes "FPUMaskValue" under HKLM\SOFTWARE\polyroot in the Wine prefix.
 void SetMaskValue(const char* value) {

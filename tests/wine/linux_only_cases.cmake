@@ -22,6 +22,9 @@ set(POLYROOT_LINUX_ONLY_CASES
     # code page), and Ctrl-C and SIGINT become console events there.
     "e2eTerminal.*"
     "e2eStreams.Sigint*"
+    # Signals sent by another process, and a debugger of Linux programs.
+    "e2eFaults/SentSignalTest.*"
+    "e2eFaults.JumpToZeroUnderADebugger*"
     # The UTF-8 display and the command-line options.
     "TerminalUtf8.*"
     "CommandLine*")
