@@ -34,8 +34,12 @@ HMODULE ModuleHolding(uintptr_t address) {
   return static_cast<HMODULE>(info.AllocationBase);
 }
 
+// The lead bytes of the system's ANSI code page, in which the module paths
+// come (code page 932's on a Japanese system).
+bool IsAnsiLeadByte(unsigned char b) { return IsDBCSLeadByte(b) != FALSE; }
+
 size_t CopyName(const char* path, size_t size, bool colon_too, char* out, size_t capacity) {
-  const size_t start = platform::Cp932FileNameStart(path, size, colon_too);
+  const size_t start = platform::Cp932FileNameStart(path, size, colon_too, IsAnsiLeadByte);
   size_t n = 0;
   while (start + n < size && n < capacity) {
     out[n] = path[start + n];

@@ -29,6 +29,9 @@ const PathCase kPathCases[] = {
     {"C:\\\x95\x5C\\polyroot.exe", false, "polyroot.exe"},
     {"C:\\dir\\\x95\x5C.exe", false, "\x95\x5C.exe"},
     {"C:\\dir\\\x83\x5C\x83\x5C.exe", false, "\x83\x5C\x83\x5C.exe"},
+    // "表.exe" alone: the scan starts at its very first byte.
+    {"\x95\x5C.exe", false, "\x95\x5C.exe"},
+    {"\x95\x5C\x95\x5C", true, "\x95\x5C\x95\x5C"},
     // A lead byte at the very end stands alone; a half-width kana (0xA0-0xDF)
     // is a single byte and leaves the next backslash alone.
     {"C:\\dir\\\xB1\\a.exe", false, "a.exe"},
@@ -44,6 +47,28 @@ TEST(Cp932FileNameTest, NameStartsAfterTheLastSingleByteSeparator) {
   for (const PathCase& c : kPathCases) {
     const size_t size = std::strlen(c.path);
     const size_t start = Cp932FileNameStart(c.path, size, c.colon_too);
+    EXPECT_EQ(std::string(c.path + start, size - start), c.name)
+        << "path " << c.path << " colon " << c.colon_too;
+  }
+}
+
+// A system whose ANSI code page has single bytes only (1252, say): every
+// 0x5C is a backslash, whatever byte comes before it.
+bool NoLeadBytes(unsigned char) { return false; }
+
+const PathCase kSingleBytePathCases[] = {
+    {"C:\\tools\\polyroot.exe", false, "polyroot.exe"},
+    {"C:\\\x95\x5C\\polyroot.exe", false, "polyroot.exe"},
+    {"C:\\dir\\\x95\x5C.exe", false, ".exe"},
+    {"\x95\x5C.exe", false, ".exe"},
+    {"C:\\dir\\\x83\x5C\x83\x5C.exe", false, ".exe"},
+    {"C:\\\x95\x5C:x.dll", true, "x.dll"},
+};
+
+TEST(Cp932FileNameTest, SingleByteCodePageHasNoSecondBytes) {
+  for (const PathCase& c : kSingleBytePathCases) {
+    const size_t size = std::strlen(c.path);
+    const size_t start = Cp932FileNameStart(c.path, size, c.colon_too, NoLeadBytes);
     EXPECT_EQ(std::string(c.path + start, size - start), c.name)
         << "path " << c.path << " colon " << c.colon_too;
   }
