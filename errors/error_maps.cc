@@ -67,6 +67,10 @@ constexpr FaultRec kFaultMap[] = {
     {fault::kControlCExit, reason::kControlC},
 };
 
+bool EveryNumberMeansWhatTheMapSays(int32_t) { return true; }
+
+SystemErrorMeaning system_error_meaning = EveryNumberMeansWhatTheMapSays;
+
 ErrorObject ready_out_of_memory;
 ErrorObject ready_invalid_pointer;
 
@@ -79,13 +83,19 @@ int32_t ReasonForFault(uint32_t fault_code) {
   return reason::kExternalException;
 }
 
+void SetSystemErrorMeaning(SystemErrorMeaning meaning) {
+  system_error_meaning = meaning != nullptr ? meaning : EveryNumberMeansWhatTheMapSays;
+}
+
 ErrorObject& MakeInOutError() {
   const int32_t code = PendingIOError;
+  const bool mapped = !PendingIOErrorFromSystem || system_error_meaning(code);
   PendingIOError = 0;
+  PendingIOErrorFromSystem = false;
   ErrorObject& e = NewErrorObject(EInOutError);
   e.io_code = code;
   for (const TErrorRec& r : kIoMap) {
-    if (r.code == code) {
+    if (mapped && r.code == code) {
       SetMessage(e, r.message_id);
       return e;
     }

@@ -74,8 +74,18 @@ extern const TErrorRec kIoMap[kIoMapSize];
 // The error reason of a fault code; 22 for a code outside the map.
 int32_t ReasonForFault(uint32_t fault_code);
 
+// Whether the system's error number `code` means what the I/O map says of
+// it. The map's numbers are Win32's; on Linux only 2 ("not found", ENOENT)
+// means the same as an errno, and 5 (EIO), say, is no denied access. Start-
+// up installs the system's answer; null puts back the default, under which
+// every number means what the map says.
+using SystemErrorMeaning = bool (*)(int32_t code);
+void SetSystemErrorMeaning(SystemErrorMeaning meaning);
+
 // Takes PendingIOError (leaving 0) and makes an EInOutError for it: the I/O
-// map's message, or "I/O エラー (code)" for a code without an entry.
+// map's message, or "I/O エラー (code)" for a code without an entry or for a
+// system error number that does not mean what the map says (5 on Linux:
+// "I/O エラー (5)").
 ErrorObject& MakeInOutError();
 
 // The object for a reason, as RaiseByReason raises it.

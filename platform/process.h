@@ -30,6 +30,12 @@ class Process {
   // entry *value holds the current control word; a value shorter than 4
   // bytes replaces only its own bytes of it. False when there is none.
   virtual bool FpuMaskOverride(uint32_t* value) const = 0;
+
+  // Whether the system's error number `code` of a failed read or write
+  // means what the I/O map of the error report says of that number. The
+  // map's numbers are Win32's (5: access denied); Linux's errno agrees only
+  // for 2 (not found), and its 5 is EIO.
+  virtual bool SystemErrorMatchesIoMap(int32_t code) const = 0;
 };
 
 // The part of a '/'-separated path after its last '/' ("/usr/bin/polyroot"

@@ -24,6 +24,8 @@ class SystemProcess final : public platform::Process {
   size_t ProgramFileName(char* out, size_t capacity) const override;
   uintptr_t ImageOffset(uintptr_t address) const override;
   bool FpuMaskOverride(uint32_t* value) const override;
+  // Only ENOENT (2) is the number the I/O map means by it.
+  bool SystemErrorMatchesIoMap(int32_t code) const override;
 
  private:
   const char* argv0_;

@@ -45,7 +45,7 @@ bool Deliver() {
   out.count = 0;
   const platform::IoResult r = out.console->Write(out.buffer, n);
   if (r.error != 0) {
-    PendingIOError = r.error;
+    RecordSystemError(r.error);
     return false;
   }
   return true;
@@ -77,7 +77,7 @@ void PutPiece(const char* bytes, size_t size) {
   if (out.state != OutputStream::State::kOpen) {
     // After a failed opening, no other opening is tried in the same statement.
     if (out.state == OutputStream::State::kUnavailable || !Open()) {
-      PendingIOError = kIoOutputNoHandle;
+      RecordIOError(kIoOutputNoHandle);
       return;
     }
   }
@@ -148,7 +148,7 @@ void WriteLine() {
 
 void EndWrite() {
   if (out.state != OutputStream::State::kOpen) {
-    PendingIOError = kIoOutputNotOpen;
+    RecordIOError(kIoOutputNotOpen);
     out.state = OutputStream::State::kNotOpen;  // the next statement tries again
     return;
   }

@@ -31,6 +31,8 @@ class SystemProcess final : public platform::Process {
   uintptr_t ImageOffset(uintptr_t address) const override;
   // Only on the two NEC keyboards: "FPUMaskValue" under kSettingsKey.
   bool FpuMaskOverride(uint32_t* value) const override;
+  // The I/O map's numbers are this system's own.
+  bool SystemErrorMatchesIoMap(int32_t) const override { return true; }
 
  private:
   const char* path_;
