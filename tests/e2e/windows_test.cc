@@ -9,9 +9,11 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/code_location.h"
 #include "support/dialogue_text.h"
 #include "support/process_runner.h"
 #include "support/wine.h"
@@ -69,6 +71,9 @@ struct OverrideCase {
   std::string input;
   std::string expected;  // UTF-8
   int exit_code;
+  // Where the report's address must point, for a fault that only the
+  // override lets arise: each check has a call of its own.
+  std::optional<CodePlace> place = std::nullopt;
 };
 
 // a0 = 1e400 is past the double range: stored as +Inf when overflow is
@@ -92,16 +97,42 @@ std::vector<OverrideCase> OverrideCases() {
       {"nec_0x3F_masks_all", true, kNec1, "0x3F", kInfConstant, InfConstantGoesOn(), 0},
       {"nec_other_subtype_0xFFFF_changes_only_masks", true, kNec2, "0xFFFF", kInfConstant,
        InfConstantGoesOn(), 0},
-      {"nec_0x08_masks_overflow_only", true, kNec1, "0x08", kInfLeading,
+      // Overflow masked among the three that fault by default (the quiet
+      // ones stay masked): 1e400 is stored as +Inf, and Inf * 0 faults.
+      {"nec_0x3A_masks_overflow_of_the_three", true, kNec1, "0x3A", kInfLeading,
        Start() + Coefficients(1) + Echo("+Infｘ ＋ 1.00") + IntervalPrompt() +
            Report("EInvalidOp", kInvalidOp, kHooksName),
        1},
+      // Overflow alone masked: precision is unmasked too, and 1e400 is
+      // rounded in its conversion (an inexact result is EInvalidOp).
+      {"nec_0x08_masks_overflow_only", true, kNec1, "0x08", kInfLeading,
+       Start() + CoefficientsUpTo(1, 1) + Report("EInvalidOp", kInvalidOp, kHooksName), 1},
       {"nec_without_value", true, kNec1, nullptr, kInfConstant, InfConstantOverflows(kHooksName),
        1},
       {"japanese_non_nec_keyboard", true, "7,0x0200", "0x3F", kInfConstant,
        InfConstantOverflows(kHooksName), 1},
       {"other_keyboard_type", true, "4,0x0D00", "0x3F", kInfConstant,
        InfConstantOverflows(kHooksName), 1},
+      // Denormal, underflow or precision unmasked: each faults at its own
+      // statement. 0.1 is rounded in its conversion (an inexact result is
+      // EInvalidOp); 1e-310 becomes subnormal when it is stored; 4.9e-324 is
+      // stored (underflow masked) and faults when the echo takes it up.
+      {"nec_0x12_inexact_conversion", true, kNec1, "0x12", "1\r\n0.1\r\n1\r\n0 1\r\nn\r\n",
+       Start() + CoefficientsUpTo(1, 1) + Report("EInvalidOp", kInvalidOp, kHooksName), 1,
+       CodePlace{"numbers/scale_by_power_of_ten.cc", "a = QuotientOf(a, p.small[m % 32]);", 0,
+                 "ScaleByPowerOfTen"}},
+      {"nec_0x22_underflow_at_the_store", true, kNec1, "0x22", "1\r\n1e-310\r\n1\r\n0 1\r\nn\r\n",
+       Start() + CoefficientsUpTo(1, 1) + Report("EUnderflow", kFloatUnderflow, kHooksName), 1,
+       CodePlace{"solver/dialogue.cc", "s.Coefficients[i] = StoreDouble(value);", 0,
+                 "ReadCoefficients|RunDialogue"}},
+      {"nec_0x30_denormal_operand_in_the_echo", true, kNec1, "0x30",
+       "1\r\n4.9e-324\r\n1\r\n0 1\r\nn\r\n",
+       Start() + Coefficients(1) + Report("EUnderflow", kFloatUnderflow, kHooksName), 1,
+       CodePlace{"solver/dialogue.cc", "WriteReal(LoadDouble(s.Coefficients[1])", 0,
+                 "WriteEquation|RunDialogue"}},
+      // An exact dialogue runs as ever with every mask clear, shortcuts off.
+      {"nec_0x00_exact_dialogue", true, kNec1, "0x00", "1\r\n1\r\n-2\r\n0 4\r\nn\r\n",
+       Start() + Coefficients(1) + Echo("1.00ｘ ＋ -2.00") + Cycle(Root("2.00000000")), 0},
       // The program itself asks Wine's keyboard, which is not an NEC one.
       {"program_on_wine_keyboard", false, nullptr, "0x3F", kInfConstant,
        InfConstantOverflows("polyroot.exe"), 1},
@@ -117,6 +148,9 @@ TEST_F(WindowsTest, KeyboardTypeOverrideOfTheFaultMasks) {
     ASSERT_FALSE(r.timed_out) << Readable(r.out);
     EXPECT_TRUE(SameBytes(ToCp932(c.expected), r.out));
     EXPECT_EQ(r.exit_code, c.exit_code) << r.Status();
+    if (c.place) {
+      EXPECT_TRUE(ReportPointsAt(hooks_, r.out, false, *c.place));
+    }
   }
   SetMaskValue(nullptr);
 }
