@@ -31,6 +31,7 @@ class MemoryProcess final : public Process {
   bool SystemErrorMatchesIoMap(int32_t code) const override {
     return !options_.errno_numbers || code == kNotFound;
   }
+  void OfferToLastChanceFilter(uintptr_t) const override {}
   bool FpuMaskOverride(uint32_t* value) const override {
     if (!options_.has_mask_override) return false;
     *value = options_.mask_override;

@@ -158,6 +158,7 @@ void ReportFault(int signal, siginfo_t* info, void* context) {
   std::jmp_buf here;
   if (setjmp(here) == 0) {
     Run.exit_target = &here;
+    Run.fault_offered = true;
     RaiseFault(fault);
   }
   _exit(Run.exit_code);

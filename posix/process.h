@@ -26,6 +26,8 @@ class SystemProcess final : public platform::Process {
   bool FpuMaskOverride(uint32_t* value) const override;
   // Only ENOENT (2) is the number the I/O map means by it.
   bool SystemErrorMatchesIoMap(int32_t code) const override;
+  // Nothing to offer to: a debugger stops at a fault itself.
+  void OfferToLastChanceFilter(uintptr_t) const override {}
 
  private:
   const char* argv0_;

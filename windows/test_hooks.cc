@@ -14,6 +14,9 @@ int keyboard[2];
 
 int InjectedKeyboardType(int which) { return which == 0 ? keyboard[0] : keyboard[1]; }
 
+// The answer of the system's filter with a debugger attached.
+LONG WINAPI ContinueSearch(EXCEPTION_POINTERS*) { return EXCEPTION_CONTINUE_SEARCH; }
+
 // Addresses in the first page, which is never mapped; held where the
 // compiler cannot see them.
 volatile uintptr_t read_address = 0x10;
@@ -111,6 +114,9 @@ platform::Console* InstallTestHooks(platform::Console& system_console) {
     keyboard[1] = *end == ',' ? static_cast<int>(std::strtol(end + 1, nullptr, 0)) : 0;
     SetKeyboardTypeQuery(InjectedKeyboardType);
   }
+  const char* filter = std::getenv("POLYROOT_TEST_FILTER");
+  if (filter != nullptr && std::strcmp(filter, "continue") == 0)
+    SetLastChanceFilter(ContinueSearch);
   static FaultingConsole console(system_console, std::getenv("POLYROOT_TEST_FAULT"));
   return &console;
 }

@@ -5,6 +5,9 @@
 //   POLYROOT_TEST_KEYBOARD="7,0x0D01"
 //       the keyboard type and subtype that the fault-mask override sees
 //       (no Wine keyboard reports an NEC subtype).
+//   POLYROOT_TEST_FILTER=continue
+//       the last-chance filter that a raised error is offered to answers
+//       "continue search", as the system's does with a debugger attached.
 //   POLYROOT_TEST_FAULT=<kind>
 //       a processor fault at the first read of standard input, that is,
 //       inside the dialogue after its first prompt. Kinds:
@@ -26,7 +29,8 @@
 
 namespace polyroot::windows {
 
-// Installs the keyboard source and returns the console the run should use.
+// Installs the keyboard source and the filter, and returns the console the
+// run should use.
 platform::Console* InstallTestHooks(platform::Console& system_console);
 
 }  // namespace polyroot::windows

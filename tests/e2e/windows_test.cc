@@ -23,19 +23,15 @@ namespace {
 
 using namespace text;  // NOLINT: the dialogue texts read best unqualified here.
 
-// Runs a Windows program through Wine with the given test-build variables.
-ProcessResult RunWindows(const std::string& exe, const std::string& input, const char* fault,
-                         const char* keyboard) {
-  fault != nullptr ? setenv("POLYROOT_TEST_FAULT", fault, 1) : unsetenv("POLYROOT_TEST_FAULT");
-  keyboard != nullptr ? setenv("POLYROOT_TEST_KEYBOARD", keyboard, 1)
-                      : unsetenv("POLYROOT_TEST_KEYBOARD");
+// Runs a Windows program through Wine with the given test-build variables
+// ("NAME=value").
+ProcessResult RunWindows(const std::string& exe, const std::string& input,
+                         std::vector<std::string> variables) {
   ProcessOptions options;
   options.binary = exe;
   options.input = input;
-  ProcessResult r = RunProcess(options);
-  unsetenv("POLYROOT_TEST_FAULT");
-  unsetenv("POLYROOT_TEST_KEYBOARD");
-  return r;
+  options.environment = std::move(variables);
+  return RunProcess(options);
 }
 
 class WindowsTest : public ::testing::Test {
@@ -144,7 +140,10 @@ TEST_F(WindowsTest, KeyboardTypeOverrideOfTheFaultMasks) {
   for (const OverrideCase& c : OverrideCases()) {
     SCOPED_TRACE(c.name);
     SetMaskValue(c.value);
-    const ProcessResult r = RunWindows(c.test_build ? hooks_ : exe_, c.input, nullptr, c.keyboard);
+    std::vector<std::string> variables;
+    if (c.keyboard != nullptr)
+      variables.push_back(std::string("POLYROOT_TEST_KEYBOARD=") + c.keyboard);
+    const ProcessResult r = RunWindows(c.test_build ? hooks_ : exe_, c.input, variables);
     ASSERT_FALSE(r.timed_out) << Readable(r.out);
     EXPECT_TRUE(SameBytes(ToCp932(c.expected), r.out));
     EXPECT_EQ(r.exit_code, c.exit_code) << r.Status();
@@ -153,6 +152,47 @@ TEST_F(WindowsTest, KeyboardTypeOverrideOfTheFaultMasks) {
     }
   }
   SetMaskValue(nullptr);
+}
+
+// A raised error (not only a fault) is offered to the system's last-chance
+// filter before its report. When the filter answers "continue search", as
+// it does with a debugger attached, the error is left to the system: no
+// report, the buffered output is never delivered, and the process ends as
+// with any exception that nothing handles, with the exception's code (its
+// low byte through Wine). A fault has been through the filter already, so
+// the switch leaves its report alone.
+TEST_F(WindowsTest, RaisedErrorsGoToTheLastChanceFilterFirst) {
+  constexpr int kRaisedErrorExit = 0x4C;  // 0xE0504F4C
+  const std::string kContinue = "POLYROOT_TEST_FILTER=continue";
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<std::string> variables;
+    std::string expected;  // UTF-8
+    int exit_code;
+  } cases[] = {
+      {"bad_degree_reported",
+       "abc\r\n",
+       {},
+       Start() + Report("EInOutError", kNotANumber, kHooksName),
+       1},
+      {"bad_degree_kept_by_the_filter", "abc\r\n", {kContinue}, "", kRaisedErrorExit},
+      {"index_check_kept_by_the_filter", "10\r\n5\r\n", {kContinue}, "", kRaisedErrorExit},
+      {"fault_reported_all_the_same",
+       "3\r\n",
+       {kContinue, "POLYROOT_TEST_FAULT=intdiv"},
+       Start() + Report("EDivByZero", "ゼロによる除算", kHooksName),
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProcessResult r = RunWindows(hooks_, c.input, c.variables);
+    ASSERT_FALSE(r.timed_out) << Readable(r.out);
+    EXPECT_TRUE(SameBytes(ToCp932(c.expected), r.out));
+    EXPECT_TRUE(r.exited) << r.Status();
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.Status();
+    EXPECT_EQ(r.err, "") << Readable(r.err);
+  }
 }
 
 }  // namespace
