@@ -163,7 +163,10 @@ TEST_P(FaultTest, ReportsTheFaultAfterThePrompt) {
       line_end = out.find('\n', line_end + 1);
     }
     ASSERT_NE(line_end, std::string::npos);
-    const size_t second = out.find_first_of("0123456789", line_end + 1);
+    // The first address of the message ("アドレス XXXXXXXX") is the location.
+    const std::string address_word = ToCp932("アドレス ");
+    size_t second = out.find(address_word, line_end + 1);
+    if (second != std::string::npos) second += address_word.size();
     ASSERT_TRUE(second != std::string::npos && IsHex8(out, second)) << Readable(out);
     const uint32_t location = static_cast<uint32_t>(std::stoul(out.substr(second, 8), nullptr, 16));
     const uint32_t alignment = WindowsBuild() != nullptr ? 0x10000 : 0x1000;
@@ -217,7 +220,12 @@ TEST_P(SentSignalTest, KeepsItsDefaultAction) {
   EXPECT_FALSE(r.exited) << r.Status();
   EXPECT_EQ(r.term_signal, sig) << r.Status();
   EXPECT_EQ(r.out, "") << Readable(r.out);
+#ifdef POLYROOT_EMULATOR
+  // The emulator says on its own that the program died; no report follows.
+  EXPECT_EQ(r.err.find(ToCp932("で発生しました")), std::string::npos) << Readable(r.err);
+#else
   EXPECT_EQ(r.err, "") << Readable(r.err);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(e2eFaults, SentSignalTest,
