@@ -72,7 +72,7 @@ const uint32_t kWriteCode[] = {0xD2800400,   // mov x0, #0x20
 
 // The division itself is the fault under test, so the sanitizers must not
 // stop it first.
-[[gnu::noinline, gnu::no_sanitize("undefined")]] void DivideByZero() {
+[[gnu::noinline]] __attribute__((no_sanitize("undefined"))) void DivideByZero() {
   volatile int zero = 0;
   volatile int seven = 7;         // not 1: 1 / x would be compiled as a comparison
   volatile int x = seven / zero;  // fault: divide
