@@ -46,7 +46,9 @@ int32_t SignOf(double acc) {
 // overflowing store, leaves every later product, sum and store infinite or
 // NaN (Inf * 0 and Inf - Inf are NaN, and NaN stays NaN). So a finite result
 // is the checked one, and anything else runs again with the checks, which
-// then fire (or not) exactly where they would have.
+// then fire (or not) exactly where they would have. (A denormal operand,
+// underflow or a rounded result leaves no such trace: where the override
+// lets them fault, the checked steps run at once.)
 int32_t HornerSign(double x) {
   const int32_t degree = Solver.Degree;
   if (degree >= kCoefficientCount || QuietConditionsFault()) return CheckedPolySign(x);
