@@ -107,7 +107,10 @@ const InstructionCase kInstructionCases[] = {
 TEST(SignalFaultTest, PrivilegedX86Instructions) {
   for (const InstructionCase& c : kInstructionCases) {
     std::string hex;
-    for (uint8_t b : c.bytes) hex += " " + std::to_string(b);
+    for (uint8_t b : c.bytes) {
+      hex += ' ';
+      hex += std::to_string(b);
+    }
     EXPECT_EQ(IsX86PrivilegedInstruction(c.bytes.data(), c.bytes.size()), c.privileged) << hex;
   }
 }

@@ -111,7 +111,10 @@ std::string RandomDialogue(testing::SplitMix64& rng) {
   const auto number = [&rng] {
     std::string s = rng.Coin() ? "-" : "";
     s += std::to_string(rng.Below(10));
-    if (rng.Coin()) s += "." + std::to_string(rng.Below(100));
+    if (rng.Coin()) {
+      s += '.';
+      s += std::to_string(rng.Below(100));
+    }
     return s;
   };
   const int degree = 1 + rng.Below(9);

@@ -178,9 +178,10 @@ std::vector<SourcePlace> SourcePlacesAt(const std::string& program, uint64_t off
   const uint64_t looked_up = fault ? *offset : *offset - 1;
   const std::vector<SourcePlace> places = SourcePlacesAt(program, looked_up);
   if (places.empty()) return ::testing::AssertionFailure() << "addr2line gave nothing";
-  if (places.front().file == "??") {
-    // No debug information (a Release build): the symbol table names the
-    // function that holds the address.
+  if (places.front().line == 0) {
+    // No line information (a Release build): the symbol table names the
+    // function that holds the address (and perhaps its file, from the
+    // symbol table too, with line 0).
     std::string_view names = place.functions;
     while (!names.empty()) {
       const size_t bar = names.find('|');

@@ -34,7 +34,7 @@ std::optional<uint64_t> ImageStart(const std::string& program);
 struct SourcePlace {
   std::string function;  // as addr2line names it ("??" when unknown)
   std::string file;      // absolute, as compiled ("??" without debug information)
-  int line = 0;
+  int line = 0;          // 0 without debug information
 };
 
 // addr2line's inline chain at `offset` into the image of `program`,
