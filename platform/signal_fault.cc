@@ -1,5 +1,7 @@
 #include "platform/signal_fault.h"
 
+#include <cstring>
+
 #include "errors/error_maps.h"
 
 namespace polyroot::platform {
@@ -112,6 +114,38 @@ bool IsX86PrivilegedInstruction(const uint8_t* bytes, size_t size) {
     default:
       return false;
   }
+}
+
+namespace {
+
+constexpr uint32_t kEsrMagic = 0x45535201;
+constexpr uint64_t kDataAbortLowerLevel = 0x24;  // exception class, bits 26-31
+constexpr int kExceptionClassShift = 26;
+constexpr uint64_t kExceptionClassMask = 0x3F;
+constexpr uint64_t kWriteNotRead = uint64_t{1} << 6;
+
+struct FrameRecord {
+  uint32_t magic;
+  uint32_t size;
+};
+
+}  // namespace
+
+bool Aarch64SyndromeSaysWrite(const uint8_t* records, size_t size) {
+  size_t at = 0;
+  while (size - at >= sizeof(FrameRecord)) {
+    FrameRecord r;
+    std::memcpy(&r, records + at, sizeof r);
+    if (r.magic == 0 || r.size < sizeof r || r.size > size - at) return false;
+    if (r.magic == kEsrMagic && r.size >= sizeof r + sizeof(uint64_t)) {
+      uint64_t esr;
+      std::memcpy(&esr, records + at + sizeof r, sizeof esr);
+      return ((esr >> kExceptionClassShift) & kExceptionClassMask) == kDataAbortLowerLevel &&
+             (esr & kWriteNotRead) != 0;
+    }
+    at += r.size;
+  }
+  return false;
 }
 
 bool IsStackExhaustion(uintptr_t accessed, uintptr_t stack_pointer, uintptr_t stack_top) {

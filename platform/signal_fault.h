@@ -76,6 +76,14 @@ uint32_t FaultCodeForSignal(const SignalFault& fault);
 //   {0x0F, 0x0B}       -> false (ud2 is illegal, not privileged)
 bool IsX86PrivilegedInstruction(const uint8_t* bytes, size_t size);
 
+// Whether the records that follow the registers in an aarch64 signal frame
+// (`size` bytes from `records`: each a 32-bit magic number and a 32-bit
+// size, then its data; a zero magic ends them) hold the fault's syndrome
+// (ESR_EL1, magic 0x45535201) and it says a data abort by a write (its
+// exception class 0x24 in bits 26-31, WnR in bit 6). False where there is
+// no syndrome record (an emulator may give none) or it says otherwise.
+bool Aarch64SyndromeSaysWrite(const uint8_t* records, size_t size);
+
 // How far from the stack pointer an access that runs off the end of the
 // stack can lie: a call or push just below it, or a store into a frame that
 // was just made (with probes every page where the compiler adds them).

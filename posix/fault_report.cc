@@ -45,36 +45,6 @@ struct Context {
   bool page_fault = false;      // on x86: the fault was a page fault (its error code applies)
 };
 
-#if defined(__aarch64__)
-// The records after the registers of an aarch64 signal frame: each starts
-// with a magic number and its size; the fault's syndrome (ESR_EL1) has its
-// own, which the kernel adds for a data abort.
-struct FrameRecord {
-  uint32_t magic;
-  uint32_t size;
-};
-constexpr uint32_t kEsrMagic = 0x45535201;
-constexpr uint64_t kDataAbortLowerLevel = 0x24;  // exception class, bits 26-31
-constexpr uint64_t kWriteNotRead = uint64_t{1} << 6;
-
-bool SyndromeSaysWrite(const mcontext_t& m) {
-  const auto* p = reinterpret_cast<const unsigned char*>(m.__reserved);
-  const auto* end = p + sizeof m.__reserved;
-  while (p + sizeof(FrameRecord) <= end) {
-    FrameRecord r;
-    std::memcpy(&r, p, sizeof r);
-    if (r.magic == 0 || r.size < sizeof r) return false;
-    if (r.magic == kEsrMagic && p + sizeof r + sizeof(uint64_t) <= end) {
-      uint64_t esr;
-      std::memcpy(&esr, p + sizeof r, sizeof esr);
-      return (esr >> 26) == kDataAbortLowerLevel && (esr & kWriteNotRead) != 0;
-    }
-    p += r.size;
-  }
-  return false;  // no syndrome (an emulator may give none): a read
-}
-#endif
-
 Context ContextOf(const siginfo_t& info, const void* raw) {
   Context c;
   c.location = reinterpret_cast<uintptr_t>(info.si_addr);
@@ -93,7 +63,9 @@ Context ContextOf(const siginfo_t& info, const void* raw) {
 #elif defined(__aarch64__)
   c.location = static_cast<uintptr_t>(uc->uc_mcontext.pc);
   c.stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.sp);
-  c.write = SyndromeSaysWrite(uc->uc_mcontext);
+  c.write = platform::Aarch64SyndromeSaysWrite(
+      reinterpret_cast<const uint8_t*>(uc->uc_mcontext.__reserved),
+      sizeof uc->uc_mcontext.__reserved);
 #endif
   return c;
 }

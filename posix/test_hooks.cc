@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/run_state.h"
+
 namespace polyroot::posix {
 namespace {
 
@@ -63,6 +65,24 @@ const uint32_t kWriteCode[] = {0xD2800400,   // mov x0, #0x20
   reinterpret_cast<void (*)()>(p)();
 }
 
+// Runs `code` placed at the very end of a page whose next page cannot be
+// read: the handler must not read past the instruction's page.
+[[gnu::noinline]] void RunAtTheEndOfAPage(const void* code, size_t size) {
+  const size_t page = 4096;
+  auto* p = static_cast<unsigned char*>(
+      mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  if (p == MAP_FAILED) return;
+  std::memcpy(p + page - size, code, size);
+  mprotect(p, page, PROT_READ | PROT_EXEC);
+  mprotect(p + page, page, PROT_NONE);
+  __builtin___clear_cache(reinterpret_cast<char*>(p), reinterpret_cast<char*>(p) + page);
+  reinterpret_cast<void (*)()>(p + page - size)();
+}
+
+#if defined(__x86_64__)
+const unsigned char kHalt[] = {0xF4};  // hlt
+#endif
+
 [[gnu::noinline]] int Recurse(int depth) {
   volatile char frame[512];
   frame[0] = static_cast<char>(depth);
@@ -96,10 +116,14 @@ void Fault(const char* kind) {
   if (std::strcmp(kind, "illegal") == 0) IllegalInstruction();
   if (std::strcmp(kind, "intdiv") == 0) DivideByZero();
   if (std::strcmp(kind, "priv") == 0) PrivilegedInstruction();
+#if defined(__x86_64__)
+  if (std::strcmp(kind, "priv_page_end") == 0) RunAtTheEndOfAPage(kHalt, sizeof kHalt);
+#endif
 }
 
 // Passes everything on, and faults at the first read (and, for "report",
-// again at the first write, which comes while the report is made).
+// again at the first write, which comes while the report is made; for
+// "final_write", only at a write once the run's error hooks are gone).
 class FaultingConsole final : public platform::Console {
  public:
   FaultingConsole(platform::Console& inner, const char* kind) : inner_(inner), kind_(kind) {}
@@ -111,6 +135,9 @@ class FaultingConsole final : public platform::Console {
   platform::HandleKind OpenOutput() override { return inner_.OpenOutput(); }
   platform::IoResult Write(const uint8_t* bytes, size_t count) override {
     if (kind_ != nullptr && std::strcmp(kind_, "report") == 0) ReadLowAddress();
+    if (kind_ != nullptr && std::strcmp(kind_, "final_write") == 0 && !Run.hooks_installed) {
+      ReadLowAddress();
+    }
     return inner_.Write(bytes, count);
   }
   void WriteDiagnostic(const uint8_t* bytes, size_t count) override {

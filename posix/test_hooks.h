@@ -16,8 +16,12 @@
 //         priv            a privileged instruction (x86-64: hlt; aarch64:
 //                         a write of the interrupt mask, which the processor
 //                         reports as an undefined instruction)
+//         priv_page_end   hlt as the last byte of a page whose next page
+//                         cannot be read, outside the image (x86-64 only)
 //         report          the read fault, then another one at the first
 //                         write of output, while the report is being made
+//         final_write     no fault at the read; a read fault at a write
+//                         after the run's window, in EndRun's delivery
 #ifndef POLYROOT_POSIX_TEST_HOOKS_H_
 #define POLYROOT_POSIX_TEST_HOOKS_H_
 

@@ -112,6 +112,10 @@ const FaultCase kFaultCases[] = {
     // aarch64 reports an instruction for a higher level as an undefined one.
     {"priv_undefined_on_arm", "priv", kLinuxArmAny, "EExternalException", kIllegal, false,
      "// fault: privileged", "PrivilegedInstruction"},
+    // The instruction at the last byte of its page, the next page unreadable:
+    // the handler reads no byte past it.
+    {"priv_page_end", "priv_page_end", kLinuxX86, "EPrivilege", "特権命令違反", false, nullptr,
+     nullptr},
     {"raise", "raise", kWindows, "EExternalException", "外部例外 E0001234", false, nullptr,
      nullptr},
 };
@@ -194,6 +198,26 @@ TEST(e2eFaults, FaultDuringTheReportEndsTheRunWithOne) {
   EXPECT_EQ(r.exit_code, 1) << r.Status();
   EXPECT_EQ(r.out, "") << Readable(r.out);
   EXPECT_EQ(r.err, "") << Readable(r.err);
+}
+
+// A fault after the run's window (in the final delivery of EndRun, once the
+// error hooks are gone) is no longer the run's: the system's default
+// action, no report; only the block delivered during the run has arrived.
+TEST(e2eFaults, FaultAfterTheRunsWindowKeepsTheDefaultAction) {
+  rlimit no_core{0, 0};
+  rlimit saved{};
+  getrlimit(RLIMIT_CORE, &saved);
+  setrlimit(RLIMIT_CORE, &no_core);
+  const ProcessResult r = RunHooks("final_write", std::string(kCubicInput) + "0 1.5\r\nn\r\n");
+  setrlimit(RLIMIT_CORE, &saved);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_FALSE(r.exited) << r.Status();
+  EXPECT_EQ(r.term_signal, SIGSEGV) << r.Status();
+  const std::string typical = ToCp932(CubicSetup() + Cycle(Root("1.00000000")));
+  EXPECT_EQ(r.out, typical.substr(0, 128)) << Readable(r.out);
+#ifndef POLYROOT_EMULATOR
+  EXPECT_EQ(r.err, "") << Readable(r.err);
+#endif
 }
 
 // The same signals sent by another process are no faults of the program:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "errors/error_maps.h"
@@ -105,6 +106,13 @@ const InstructionCase kInstructionCases[] = {
 };
 
 TEST(SignalFaultTest, PrivilegedX86Instructions) {
+  // Only the bytes given are read: a two-byte opcode cut after its first
+  // byte is no privileged instruction, whatever follows in memory.
+  const uint8_t clts[] = {0x0F, 0x06};
+  EXPECT_FALSE(IsX86PrivilegedInstruction(clts, 1));
+  EXPECT_TRUE(IsX86PrivilegedInstruction(clts, 2));
+  const uint8_t prefixed_hlt[] = {0x66, 0xF4};
+  EXPECT_FALSE(IsX86PrivilegedInstruction(prefixed_hlt, 1));
   for (const InstructionCase& c : kInstructionCases) {
     std::string hex;
     for (uint8_t b : c.bytes) {
@@ -129,6 +137,50 @@ TEST(SignalFaultTest, StackExhaustionIsAnAccessNearTheStackPointerBelowTheTop) {
   // At or above the top of the stack nothing is the stack's.
   EXPECT_FALSE(IsStackExhaustion(kTop, kTop - 16, kTop));
   EXPECT_FALSE(IsStackExhaustion(kTop + 8, kTop - 16, kTop));
+}
+
+// The records after the registers of an aarch64 signal frame, made up:
+// the floating-point registers' record first, as the kernel writes it,
+// then the syndrome's, then the end.
+std::vector<uint8_t> Frame(bool with_syndrome, uint64_t esr, uint32_t syndrome_size = 16) {
+  std::vector<uint8_t> frame(4096, 0);
+  const auto put32 = [&frame](size_t at, uint32_t v) { std::memcpy(frame.data() + at, &v, 4); };
+  constexpr uint32_t kFpsimdMagic = 0x46508001;
+  constexpr uint32_t kFpsimdSize = 528;
+  put32(0, kFpsimdMagic);
+  put32(4, kFpsimdSize);
+  if (with_syndrome) {
+    put32(kFpsimdSize, 0x45535201);
+    put32(kFpsimdSize + 4, syndrome_size);
+    std::memcpy(frame.data() + kFpsimdSize + 8, &esr, 8);
+  }
+  return frame;
+}
+
+TEST(SignalFaultTest, Aarch64SyndromeTellsAWrite) {
+  constexpr uint64_t kDataAbort = uint64_t{0x24} << 26;
+  constexpr uint64_t kInstructionAbort = uint64_t{0x20} << 26;
+  constexpr uint64_t kWnR = uint64_t{1} << 6;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> frame;
+    bool write;
+  } cases[] = {
+      {"data abort, write", Frame(true, kDataAbort | kWnR | 0x7), true},
+      {"data abort, read", Frame(true, kDataAbort | 0x7), false},
+      {"instruction abort", Frame(true, kInstructionAbort | kWnR), false},
+      {"bits above the syndrome's 32", Frame(true, (uint64_t{1} << 32) | kDataAbort | kWnR), true},
+      {"no syndrome (an emulator)", Frame(false, 0), false},
+      {"a record too short for its data", Frame(true, kDataAbort | kWnR, 8), false},
+      {"a record past the end", Frame(true, kDataAbort | kWnR, 8000), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Aarch64SyndromeSaysWrite(c.frame.data(), c.frame.size()), c.write) << c.what;
+  }
+  // A record that does not fit in what is given is not read.
+  const std::vector<uint8_t> frame = Frame(true, kDataAbort | kWnR);
+  EXPECT_FALSE(Aarch64SyndromeSaysWrite(frame.data(), 528 + 12));
+  EXPECT_TRUE(Aarch64SyndromeSaysWrite(frame.data(), 528 + 16));
 }
 
 }  // namespace

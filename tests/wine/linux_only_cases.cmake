@@ -27,6 +27,7 @@ set(POLYROOT_LINUX_ONLY_CASES
     # Signals sent by another process, and a debugger of Linux programs.
     "e2eFaults/SentSignalTest.*"
     "e2eFaults.JumpToZeroUnderADebugger*"
+    "e2eFaults.FaultAfterTheRunsWindow*"
     # The UTF-8 display and the command-line options.
     "TerminalUtf8.*"
     "CommandLine*")
