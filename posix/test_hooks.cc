@@ -65,6 +65,7 @@ const uint32_t kWriteCode[] = {0xD2800400,   // mov x0, #0x20
   reinterpret_cast<void (*)()>(p)();
 }
 
+#if defined(__x86_64__)
 // Runs `code` placed at the very end of a page whose next page cannot be
 // read: the handler must not read past the instruction's page.
 [[gnu::noinline]] void RunAtTheEndOfAPage(const void* code, size_t size) {
@@ -79,7 +80,6 @@ const uint32_t kWriteCode[] = {0xD2800400,   // mov x0, #0x20
   reinterpret_cast<void (*)()>(p + page - size)();
 }
 
-#if defined(__x86_64__)
 const unsigned char kHalt[] = {0xF4};  // hlt
 #endif
 
