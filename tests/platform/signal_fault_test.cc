@@ -89,6 +89,8 @@ const InstructionCase kInstructionCases[] = {
     {{0x0F, 0x09}, true},                        // wbinvd
     {{0x0F, 0x20, 0xC0}, true},                  // mov rax, cr0
     {{0x48, 0x0F, 0x22, 0xD8}, true},            // mov cr3, rax (with REX.W)
+    {{0x4F, 0xF4}, true},                        // hlt after the last REX prefix
+    {{0x40, 0xFA}, true},                        // cli after the first
     {{0x0F, 0x23, 0xC0}, true},                  // mov dr0, rax
     {{0x0F, 0x0B}, false},                       // ud2: illegal, not privileged
     {{0x0F}, false},                             // cut short
