@@ -6,7 +6,6 @@
 
 #include <csetjmp>
 #include <cstdint>
-#include <cstring>
 
 #include "errors/raise.h"
 #include "platform/signal_fault.h"
@@ -108,8 +107,7 @@ FaultRecord RecordOf(int signal, const siginfo_t& info, const Context& c) {
 // The system's own treatment: the default action. A fault comes back at
 // once when the handler returns; a signal sent by a process is sent again.
 void LeaveToTheSystem(int signal, const siginfo_t& info) {
-  struct sigaction dfl;
-  std::memset(&dfl, 0, sizeof dfl);
+  struct sigaction dfl{};
   dfl.sa_handler = SIG_DFL;
   sigaction(signal, &dfl, nullptr);
   if (info.si_code <= 0) raise(signal);
@@ -140,13 +138,11 @@ void ReportFault(int signal, siginfo_t* info, void* context) {
 
 void InstallFaultReport(const void* above_the_run) {
   stack_top = reinterpret_cast<uintptr_t>(above_the_run);
-  stack_t stack;
-  std::memset(&stack, 0, sizeof stack);
+  stack_t stack{};
   stack.ss_sp = handler_stack;
   stack.ss_size = sizeof handler_stack;
   sigaltstack(&stack, nullptr);
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
+  struct sigaction action {};
   action.sa_sigaction = ReportFault;
   // No signal is held back while the handler runs: a fault inside it comes
   // straight back to it (and ends the process), instead of killing it.

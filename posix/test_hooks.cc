@@ -121,12 +121,16 @@ void Fault(const char* kind) {
 #endif
 }
 
-// Passes everything on, and faults at the first read (and, for "report",
-// again at the first write, which comes while the report is made; for
+// Passes everything on, and faults at the first read (and, for "report"
+// and "raised_report", once at the first write of a report; for
 // "final_write", only at a write once the run's error hooks are gone).
 class FaultingConsole final : public platform::Console {
  public:
-  FaultingConsole(platform::Console& inner, const char* kind) : inner_(inner), kind_(kind) {}
+  FaultingConsole(platform::Console& inner, const char* kind)
+      : inner_(inner),
+        kind_(kind),
+        fault_in_report_(kind != nullptr && (std::strcmp(kind, "report") == 0 ||
+                                             std::strcmp(kind, "raised_report") == 0)) {}
   bool OpenInput() override { return inner_.OpenInput(); }
   platform::IoResult Read(uint8_t* buffer, size_t capacity) override {
     if (kind_ != nullptr) Fault(kind_);
@@ -134,7 +138,10 @@ class FaultingConsole final : public platform::Console {
   }
   platform::HandleKind OpenOutput() override { return inner_.OpenOutput(); }
   platform::IoResult Write(const uint8_t* bytes, size_t count) override {
-    if (kind_ != nullptr && std::strcmp(kind_, "report") == 0) ReadLowAddress();
+    if (fault_in_report_ && Run.report_written) {
+      fault_in_report_ = false;  // once: a second report, if one were made, would go out
+      ReadLowAddress();
+    }
     if (kind_ != nullptr && std::strcmp(kind_, "final_write") == 0 && !Run.hooks_installed) {
       ReadLowAddress();
     }
@@ -147,6 +154,7 @@ class FaultingConsole final : public platform::Console {
  private:
   platform::Console& inner_;
   const char* kind_;
+  bool fault_in_report_;
 };
 
 }  // namespace

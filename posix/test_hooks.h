@@ -18,8 +18,10 @@
 //                         reports as an undefined instruction)
 //         priv_page_end   hlt as the last byte of a page whose next page
 //                         cannot be read, outside the image (x86-64 only)
-//         report          the read fault, then another one at the first
-//                         write of output, while the report is being made
+//         report          the read fault, then another one, once, at the
+//                         first write of the report's output
+//         raised_report   no fault at the read; one, once, at the first
+//                         write of a report (of a raised error)
 //         final_write     no fault at the read; a read fault at a write
 //                         after the run's window, in EndRun's delivery
 #ifndef POLYROOT_POSIX_TEST_HOOKS_H_

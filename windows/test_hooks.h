@@ -20,8 +20,10 @@
 //         intdiv          an integer division by zero
 //         priv            a privileged instruction
 //         raise           a software exception with the code 0xE0001234
-//         report          the read fault, then another one at the first
-//                         write of output, while the report is being made
+//         report          the read fault, then another one, once, at the
+//                         first write of the report's output
+//         raised_report   no fault at the read; one, once, at the first
+//                         write of a report (of a raised error)
 #ifndef POLYROOT_WINDOWS_TEST_HOOKS_H_
 #define POLYROOT_WINDOWS_TEST_HOOKS_H_
 

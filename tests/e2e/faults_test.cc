@@ -187,17 +187,25 @@ INSTANTIATE_TEST_SUITE_P(e2e, FaultTest, ::testing::ValuesIn(kFaultCases),
                            return std::string(p.param.name);
                          });
 
-// A fault while the report is being made (the first write of the output,
-// which comes only then on a pipe) ends the run with exit code 1: no
-// second report, no death by the signal, and the first report is lost with
-// the output it follows.
-TEST(e2eFaults, FaultDuringTheReportEndsTheRunWithOne) {
-  const ProcessResult r = RunHooks("report", "3\r\n1\r\n");
-  ASSERT_FALSE(r.timed_out) << Readable(r.out);
-  EXPECT_TRUE(r.exited) << r.Status();
-  EXPECT_EQ(r.exit_code, 1) << r.Status();
-  EXPECT_EQ(r.out, "") << Readable(r.out);
-  EXPECT_EQ(r.err, "") << Readable(r.err);
+// A fault while a report is being made (at the first write of the output,
+// which comes only then on a pipe) ends the run with exit code 1: no second
+// report (the write would go through the second time), no death by the
+// signal, and the first report is lost with the output it follows. The
+// report may be one of a fault or one of a raised error.
+TEST(e2eFaults, FaultDuringAReportEndsTheRunWithOne) {
+  const struct {
+    const char* fault;
+    const char* input;
+  } cases[] = {{"report", "3\r\n1\r\n"}, {"raised_report", "abc\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const ProcessResult r = RunHooks(c.fault, c.input);
+    ASSERT_FALSE(r.timed_out) << Readable(r.out);
+    EXPECT_TRUE(r.exited) << r.Status();
+    EXPECT_EQ(r.exit_code, 1) << r.Status();
+    EXPECT_EQ(r.out, "") << Readable(r.out);
+    EXPECT_EQ(r.err, "") << Readable(r.err);
+  }
 }
 
 // A fault after the run's window (in the final delivery of EndRun, once the
