@@ -15,16 +15,26 @@
 namespace polyroot::posix {
 namespace {
 
+// platform/signal_fault.h spells out the Linux numbers; they are these.
 namespace ls = platform::linux_signal;
-static_assert(ls::kSigIll == SIGILL && ls::kSigBus == SIGBUS && ls::kSigFpe == SIGFPE &&
-              ls::kSigSegv == SIGSEGV);
-static_assert(ls::kSiKernel == SI_KERNEL && ls::kIllPrivilegedOpcode == ILL_PRVOPC &&
-              ls::kIllPrivilegedRegister == ILL_PRVREG && ls::kFpeIntDivide == FPE_INTDIV &&
-              ls::kFpeIntOverflow == FPE_INTOVF && ls::kFpeFltDivide == FPE_FLTDIV &&
-              ls::kFpeFltOverflow == FPE_FLTOVF && ls::kFpeFltUnderflow == FPE_FLTUND &&
-              ls::kFpeFltInexact == FPE_FLTRES && ls::kFpeFltInvalid == FPE_FLTINV &&
-              ls::kFpeFltSubscript == FPE_FLTSUB && ls::kSegvMapError == SEGV_MAPERR &&
-              ls::kSegvAccessError == SEGV_ACCERR && ls::kBusAlignment == BUS_ADRALN);
+static_assert(ls::kSigIll == SIGILL);
+static_assert(ls::kSigBus == SIGBUS);
+static_assert(ls::kSigFpe == SIGFPE);
+static_assert(ls::kSigSegv == SIGSEGV);
+static_assert(ls::kSiKernel == SI_KERNEL);
+static_assert(ls::kIllPrivilegedOpcode == ILL_PRVOPC);
+static_assert(ls::kIllPrivilegedRegister == ILL_PRVREG);
+static_assert(ls::kFpeIntDivide == FPE_INTDIV);
+static_assert(ls::kFpeIntOverflow == FPE_INTOVF);
+static_assert(ls::kFpeFltDivide == FPE_FLTDIV);
+static_assert(ls::kFpeFltOverflow == FPE_FLTOVF);
+static_assert(ls::kFpeFltUnderflow == FPE_FLTUND);
+static_assert(ls::kFpeFltInexact == FPE_FLTRES);
+static_assert(ls::kFpeFltInvalid == FPE_FLTINV);
+static_assert(ls::kFpeFltSubscript == FPE_FLTSUB);
+static_assert(ls::kSegvMapError == SEGV_MAPERR);
+static_assert(ls::kSegvAccessError == SEGV_ACCERR);
+static_assert(ls::kBusAlignment == BUS_ADRALN);
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 
@@ -107,7 +117,7 @@ FaultRecord RecordOf(int signal, const siginfo_t& info, const Context& c) {
 // The system's own treatment: the default action. A fault comes back at
 // once when the handler returns; a signal sent by a process is sent again.
 void LeaveToTheSystem(int signal, const siginfo_t& info) {
-  struct sigaction dfl{};
+  struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigaction(signal, &dfl, nullptr);
   if (info.si_code <= 0) raise(signal);
