@@ -24,14 +24,31 @@ inline constexpr uint16_t kConditionMaskBits = 0x003F;
 
 extern uint16_t StartupControlWord;
 
+// Each condition is named by its mask bit.
 enum class FpCondition : uint16_t {
+  kNone = 0,
   kInvalidOperation = 1u << 0,
+  kDenormalOperand = 1u << 1,
   kZeroDivide = 1u << 2,
   kOverflow = 1u << 3,
+  kUnderflow = 1u << 4,
+  kInexact = 1u << 5,
 };
 
 inline bool FaultEnabled(FpCondition c) {
   return (StartupControlWord & static_cast<uint16_t>(c)) == 0;
+}
+
+// A denormal operand, underflow and an inexact result: masked in the
+// default word, so that nothing but the fault-mask override can make them
+// fault.
+inline constexpr uint16_t kQuietConditionBits = 0x0032;
+
+// Whether any of those faults. Then every arithmetic result is checked for
+// them too, and the double-precision shortcuts, which skip the extended
+// steps and their checks, are off.
+inline bool QuietConditionsFault() {
+  return (StartupControlWord & kQuietConditionBits) != kQuietConditionBits;
 }
 
 // Discards pending conditions, empties the register stack and loads the

@@ -51,21 +51,25 @@ struct FaultRec {
 };
 
 constexpr FaultRec kFaultMap[] = {
-    {0xC0000005, 11},  // access violation
-    {0xC000008C, 4},   // array bounds exceeded
-    {0xC000008D, 9},   // denormal operand
-    {0xC000008E, 7},   // floating-point division by zero
-    {0xC000008F, 6},   // inexact result
-    {0xC0000090, 6},   // invalid operation
-    {0xC0000091, 8},   // floating-point overflow
-    {0xC0000092, 6},   // floating-point stack check
-    {0xC0000093, 9},   // floating-point underflow
-    {0xC0000094, 3},   // integer division by zero
-    {0xC0000095, 5},   // integer overflow
-    {0xC0000096, 12},  // privileged instruction
-    {0xC00000FD, 14},  // stack overflow
-    {0xC000013A, 13},  // console control exit
+    {fault::kAccessViolation, reason::kAccessViolation},
+    {fault::kArrayBoundsExceeded, reason::kRange},
+    {fault::kFltDenormalOperand, reason::kUnderflow},
+    {fault::kFltDivideByZero, reason::kZeroDivide},
+    {fault::kFltInexactResult, reason::kInvalidOp},
+    {fault::kFltInvalidOperation, reason::kInvalidOp},
+    {fault::kFltOverflow, reason::kOverflow},
+    {fault::kFltStackCheck, reason::kInvalidOp},
+    {fault::kFltUnderflow, reason::kUnderflow},
+    {fault::kIntDivideByZero, reason::kDivByZero},
+    {fault::kIntOverflow, reason::kIntOverflow},
+    {fault::kPrivilegedInstruction, reason::kPrivilege},
+    {fault::kStackOverflow, reason::kStackOverflow},
+    {fault::kControlCExit, reason::kControlC},
 };
+
+bool EveryNumberMeansWhatTheMapSays(int32_t) { return true; }
+
+SystemErrorMeaning system_error_meaning = EveryNumberMeansWhatTheMapSays;
 
 ErrorObject ready_out_of_memory;
 ErrorObject ready_invalid_pointer;
@@ -79,13 +83,19 @@ int32_t ReasonForFault(uint32_t fault_code) {
   return reason::kExternalException;
 }
 
+void SetSystemErrorMeaning(SystemErrorMeaning meaning) {
+  system_error_meaning = meaning != nullptr ? meaning : EveryNumberMeansWhatTheMapSays;
+}
+
 ErrorObject& MakeInOutError() {
   const int32_t code = PendingIOError;
+  const bool mapped = !PendingIOErrorFromSystem || system_error_meaning(code);
   PendingIOError = 0;
+  PendingIOErrorFromSystem = false;
   ErrorObject& e = NewErrorObject(EInOutError);
   e.io_code = code;
   for (const TErrorRec& r : kIoMap) {
-    if (r.code == code) {
+    if (mapped && r.code == code) {
       SetMessage(e, r.message_id);
       return e;
     }

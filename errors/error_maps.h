@@ -24,16 +24,33 @@ inline constexpr int32_t kZeroDivide = 7;
 inline constexpr int32_t kOverflow = 8;
 inline constexpr int32_t kUnderflow = 9;
 inline constexpr int32_t kAccessViolation = 11;
+inline constexpr int32_t kPrivilege = 12;
+inline constexpr int32_t kControlC = 13;
+inline constexpr int32_t kStackOverflow = 14;
 inline constexpr int32_t kExternalException = 22;
 }  // namespace reason
 
-// Fault codes as the system delivers them.
+// Fault codes as Windows delivers them; a fault on Linux is given the code
+// of its kind (platform/signal_fault.h). Those outside the fault map make an
+// EExternalException.
 namespace fault {
+inline constexpr uint32_t kDatatypeMisalignment = 0x80000002;  // outside the map
 inline constexpr uint32_t kAccessViolation = 0xC0000005;
-inline constexpr uint32_t kIllegalInstruction = 0xC000001D;
+inline constexpr uint32_t kInPageError = 0xC0000006;         // outside the map
+inline constexpr uint32_t kIllegalInstruction = 0xC000001D;  // outside the map
+inline constexpr uint32_t kArrayBoundsExceeded = 0xC000008C;
+inline constexpr uint32_t kFltDenormalOperand = 0xC000008D;
 inline constexpr uint32_t kFltDivideByZero = 0xC000008E;
+inline constexpr uint32_t kFltInexactResult = 0xC000008F;
 inline constexpr uint32_t kFltInvalidOperation = 0xC0000090;
 inline constexpr uint32_t kFltOverflow = 0xC0000091;
+inline constexpr uint32_t kFltStackCheck = 0xC0000092;
+inline constexpr uint32_t kFltUnderflow = 0xC0000093;
+inline constexpr uint32_t kIntDivideByZero = 0xC0000094;
+inline constexpr uint32_t kIntOverflow = 0xC0000095;
+inline constexpr uint32_t kPrivilegedInstruction = 0xC0000096;
+inline constexpr uint32_t kStackOverflow = 0xC00000FD;
+inline constexpr uint32_t kControlCExit = 0xC000013A;
 }  // namespace fault
 
 // One entry of the reason map (reasons 3 to 24).
@@ -57,8 +74,18 @@ extern const TErrorRec kIoMap[kIoMapSize];
 // The error reason of a fault code; 22 for a code outside the map.
 int32_t ReasonForFault(uint32_t fault_code);
 
+// Whether the system's error number `code` means what the I/O map says of
+// it. The map's numbers are Win32's; on Linux only 2 ("not found", ENOENT)
+// means the same as an errno, and 5 (EIO), say, is no denied access. Start-
+// up installs the system's answer; null puts back the default, under which
+// every number means what the map says.
+using SystemErrorMeaning = bool (*)(int32_t code);
+void SetSystemErrorMeaning(SystemErrorMeaning meaning);
+
 // Takes PendingIOError (leaving 0) and makes an EInOutError for it: the I/O
-// map's message, or "I/O エラー (code)" for a code without an entry.
+// map's message, or "I/O エラー (code)" for a code without an entry or for a
+// system error number that does not mean what the map says (5 on Linux:
+// "I/O エラー (5)").
 ErrorObject& MakeInOutError();
 
 // The object for a reason, as RaiseByReason raises it.

@@ -3,5 +3,6 @@
 namespace polyroot {
 
 int32_t PendingIOError = 0;
+bool PendingIOErrorFromSystem = false;
 
 }  // namespace polyroot

@@ -10,6 +10,24 @@ namespace polyroot {
 
 extern int32_t PendingIOError;
 
+// Whether PendingIOError holds the system's error number of a failed read
+// or write rather than one of the program's own codes below: the same
+// number can be either (106, EISCONN on Linux), and the message depends on
+// which (errors/error_maps.h, SetSystemErrorMeaning).
+extern bool PendingIOErrorFromSystem;
+
+// A failure of the program's own (a code below), overwriting any before it.
+inline void RecordIOError(int32_t code) {
+  PendingIOError = code;
+  PendingIOErrorFromSystem = false;
+}
+
+// A failed system call's error number, overwriting any failure before it.
+inline void RecordSystemError(int32_t code) {
+  PendingIOError = code;
+  PendingIOErrorFromSystem = true;
+}
+
 // Codes of our own; every other non-zero value is the system's error number.
 inline constexpr int32_t kIoOutputNotOpen = 103;   // a statement ended on an unavailable stream
 inline constexpr int32_t kIoInputNotOpen = 104;    // standard input cannot be had

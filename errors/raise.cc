@@ -18,8 +18,15 @@ uint32_t FaultCodeFor(FpCondition c) {
   switch (c) {
     case FpCondition::kInvalidOperation:
       return fault::kFltInvalidOperation;
+    case FpCondition::kDenormalOperand:
+      return fault::kFltDenormalOperand;
     case FpCondition::kZeroDivide:
       return fault::kFltDivideByZero;
+    case FpCondition::kUnderflow:
+      return fault::kFltUnderflow;
+    case FpCondition::kInexact:
+      return fault::kFltInexactResult;
+    case FpCondition::kNone:
     case FpCondition::kOverflow:
       break;
   }

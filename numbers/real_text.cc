@@ -1,5 +1,6 @@
 #include "numbers/real_text.h"
 
+#include "errors/fp_checks.h"
 #include "numbers/scale_by_power_of_ten.h"
 
 namespace polyroot {
@@ -45,11 +46,11 @@ Decimal Normalise(Extended a) {
 }
 
 void MakeDigitString(Extended m, uint8_t digits[kMaxPositions]) {
-  const Extended product = m * ExtendedFromUint(kDigitScale);  // rounded to 64 bits
+  const Extended product = ProductOf(m, ExtendedFromUint(kDigitScale));  // rounded to 64 bits
   // Below 1.6e18 for every normalised m; the guard keeps garbage defined.
   uint64_t n = 0;
   if (product >= ExtendedFromInt(0) && product < ExtendedFromUint(kDigitScale * 18)) {
-    n = RoundToUint64(product);
+    n = CheckedRoundToUint64(product);
   }
   for (int i = kDigitStringSize - 1; i >= 0; --i) {
     digits[i] = static_cast<uint8_t>(n % 10);

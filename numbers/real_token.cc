@@ -1,5 +1,6 @@
 #include "numbers/real_token.h"
 
+#include "errors/fp_checks.h"
 #include "numbers/scale_by_power_of_ten.h"
 
 namespace polyroot {
@@ -27,10 +28,13 @@ bool ParseRealToken(const uint8_t* t, size_t size, Extended* value) {
   const Extended ten = ExtendedFromInt(10);
   Extended a = ExtendedFromInt(0);
   int32_t fraction_digits = 0;
-  for (; i < size && IsDigit(t[i]); ++i) a = a * ten + ExtendedFromInt(t[i] - '0');
+  // Exact up to 19 digits; beyond, a sum is rounded (inexact).
+  for (; i < size && IsDigit(t[i]); ++i) {
+    a = SumOf(ProductOf(a, ten), ExtendedFromInt(t[i] - '0'));
+  }
   if (i < size && t[i] == '.') {
     for (++i; i < size && IsDigit(t[i]); ++i) {
-      a = a * ten + ExtendedFromInt(t[i] - '0');
+      a = SumOf(ProductOf(a, ten), ExtendedFromInt(t[i] - '0'));
       ++fraction_digits;
     }
   }

@@ -21,9 +21,9 @@ Extended ScaleByPowerOfTen(Extended a, int32_t n) {
     if (large != 0) a = CheckedProduct(a, p.large[large]);
   } else {
     // True divisions: a multiplication by a rounded reciprocal would round twice.
-    a = a / p.small[m % 32];
-    if (medium != 0) a = a / p.medium[medium];
-    if (large != 0) a = a / p.large[large];
+    a = QuotientOf(a, p.small[m % 32]);
+    if (medium != 0) a = QuotientOf(a, p.medium[medium]);
+    if (large != 0) a = QuotientOf(a, p.large[large]);
   }
   return a;
 }

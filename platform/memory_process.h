@@ -12,10 +12,13 @@ namespace polyroot::platform {
 
 class MemoryProcess final : public Process {
  public:
+  static constexpr int32_t kNotFound = 2;  // ENOENT and ERROR_FILE_NOT_FOUND
+
   struct Options {
     uintptr_t image_start = 0;
     bool has_mask_override = false;
     uint32_t mask_override = 0;  // the value read, when there is one
+    bool errno_numbers = false;  // system error numbers are Linux's, not Win32's
   };
 
   explicit MemoryProcess(const char* path) : MemoryProcess(path, Options{}) {}
@@ -25,6 +28,10 @@ class MemoryProcess final : public Process {
     return FileNameAfterSlash(path_, out, capacity);
   }
   uintptr_t ImageOffset(uintptr_t address) const override { return address - options_.image_start; }
+  bool SystemErrorMatchesIoMap(int32_t code) const override {
+    return !options_.errno_numbers || code == kNotFound;
+  }
+  void OfferToLastChanceFilter(uintptr_t) const override {}
   bool FpuMaskOverride(uint32_t* value) const override {
     if (!options_.has_mask_override) return false;
     *value = options_.mask_override;

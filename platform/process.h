@@ -30,6 +30,20 @@ class Process {
   // entry *value holds the current control word; a value shorter than 4
   // bytes replaces only its own bytes of it. False when there is none.
   virtual bool FpuMaskOverride(uint32_t* value) const = 0;
+
+  // Whether the system's error number `code` of a failed read or write
+  // means what the I/O map of the error report says of that number. The
+  // map's numbers are Win32's (5: access denied); Linux's errno agrees only
+  // for 2 (not found), and its 5 is EIO.
+  virtual bool SystemErrorMatchesIoMap(int32_t code) const = 0;
+
+  // Offers an error that the program raised (not a processor fault, which
+  // the system offers itself) to the system's last-chance treatment before
+  // it is reported. Returns when the report is to be made. Where the system
+  // keeps the error (on Windows: UnhandledExceptionFilter answers "continue
+  // search", as with a debugger attached), it is left to the system and
+  // this never returns: no report is written. Linux has no such treatment.
+  virtual void OfferToLastChanceFilter(uintptr_t address) const = 0;
 };
 
 // The part of a '/'-separated path after its last '/' ("/usr/bin/polyroot"

@@ -7,11 +7,16 @@
 #include <cstring>
 
 #include "posix/console.h"
+#include "posix/fault_report.h"
 #include "posix/process.h"
 #include "posix/terminal_encoding.h"
 #include "runtime/command_line.h"
 #include "runtime/start_run.h"
 #include "runtime/usage_texts.h"
+
+#if POLYROOT_TEST_HOOKS
+#include "posix/test_hooks.h"
+#endif
 
 namespace {
 
@@ -106,7 +111,12 @@ int main(int argc, char** argv) {
   options.quiet = command.quiet;
   options.plot = command.plot;
   options.plot_columns = posix::TerminalColumns(kOutputFd);
-  posix::SystemConsole console;
+  posix::InstallFaultReport(argv);
+  posix::SystemConsole system_console;
+  polyroot::platform::Console* console = &system_console;
+#if POLYROOT_TEST_HOOKS
+  console = posix::InstallTestHooks(system_console);
+#endif
   const posix::SystemProcess process(program);
-  return polyroot::StartRun(console, process, options);
+  return polyroot::StartRun(*console, process, options);
 }

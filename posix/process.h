@@ -4,9 +4,17 @@
 #ifndef POLYROOT_POSIX_PROCESS_H_
 #define POLYROOT_POSIX_PROCESS_H_
 
+#include <cstdint>
+
 #include "platform/process.h"
 
 namespace polyroot::posix {
+
+// Whether `address` lies in the program's own loaded image, from its ELF
+// header to the end of its data (a fault there names the program's file).
+// Code in memory of its own, and the C library of a dynamically linked
+// build, lie outside.
+bool InProgramImage(uintptr_t address);
 
 class SystemProcess final : public platform::Process {
  public:
@@ -16,6 +24,10 @@ class SystemProcess final : public platform::Process {
   size_t ProgramFileName(char* out, size_t capacity) const override;
   uintptr_t ImageOffset(uintptr_t address) const override;
   bool FpuMaskOverride(uint32_t* value) const override;
+  // Only ENOENT (2) is the number the I/O map means by it.
+  bool SystemErrorMatchesIoMap(int32_t code) const override;
+  // Nothing to offer to: a debugger stops at a fault itself.
+  void OfferToLastChanceFilter(uintptr_t) const override {}
 
  private:
   const char* argv0_;

@@ -24,6 +24,7 @@ struct RunState {
   bool hooks_installed = false;         // the error-object step has run
   bool report_written = false;          // a report has been formed: never a second one
   bool report_on_diagnostic = false;    // it has gone to standard error as well
+  bool fault_offered = false;  // a processor fault: the system has offered it to its filter already
   Encoding output_encoding = kCp932;
   Encoding diagnostic_encoding = kCp932;
   bool quiet = false;                  // --quiet: a line per interval, the report on standard error

@@ -35,6 +35,7 @@ void CoreStep(platform::Console& console, const platform::Process& process,
   }
   ResetSolverState(settings);
   PendingIOError = 0;
+  PendingIOErrorFromSystem = false;
   StartupControlWord = kDefaultControlWord;
   uint32_t masks = StartupControlWord;
   if (process.FpuMaskOverride(&masks)) {
@@ -74,10 +75,12 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   Run.program_name_size = process.ProgramFileName(Run.program_name, kProgramNameCapacity);
   // Every raise goes straight to HandleUncaughtError, and EndRun comes back here.
   SetUncaughtErrorHandler(HandleUncaughtError);
+  SetSystemErrorMeaning([](int32_t code) { return Run.process->SystemErrorMatchesIoMap(code); });
   Run.exit_target = &exit_target;
   if (setjmp(exit_target) != 0) {
     Run.exit_target = nullptr;
     SetUncaughtErrorHandler(nullptr);  // the run is over: nothing may raise into it
+    SetSystemErrorMeaning(nullptr);
     return Run.exit_code;
   }
   CoreStep(console, process, options);

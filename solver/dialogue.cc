@@ -62,16 +62,16 @@ void ReadCoefficients() {
 void WriteEquation() {
   for (int32_t i = s.Degree; i >= 2; --i) {
     CheckIndex(i);
-    WriteReal(X(s.Coefficients[i]), 0, kCoefficientDecimals);
+    WriteReal(LoadDouble(s.Coefficients[i]), 0, kCoefficientDecimals);
     WriteText(kEchoPower);
     WriteInteger(i, 0);
     WriteText(kEchoPlus);
     EndWrite();
     CheckIO();
   }
-  WriteReal(X(s.Coefficients[1]), 0, kCoefficientDecimals);
+  WriteReal(LoadDouble(s.Coefficients[1]), 0, kCoefficientDecimals);
   WriteText(kEchoLinear);
-  WriteReal(X(s.Coefficients[0]), 0, kCoefficientDecimals);
+  WriteReal(LoadDouble(s.Coefficients[0]), 0, kCoefficientDecimals);
   WriteText(kEchoEquals);
   WriteLine();
   CheckIO();
@@ -104,9 +104,11 @@ void TryRandomPoints(const SignBound& bound) {
     const Extended value = RandomReal();
     double point = RoundToDouble(value * X(s.Width) + X(s.LeftEnd));
     // A NaN or an infinity anywhere on the way ends in the point, so a
-    // finite point means none of the statement's checks could fire.
-    if (!std::isfinite(point)) {
-      point = StoreDouble(CheckedResult(CheckedResult(value * X(s.Width)) + X(s.LeftEnd)));
+    // finite point means none of the statement's checks could fire, unless
+    // the quiet conditions fault: then the checked statement always runs.
+    if (!std::isfinite(point) || QuietConditionsFault()) {
+      point = StoreDouble(CheckedResult(
+          SumOf(CheckedResult(ProductOf(value, LoadDouble(s.Width))), LoadDouble(s.LeftEnd))));
     }
     s.RightEnd = point;
     if (s.TryCount == kTriesBeforeRegion) ShowSignKept(typed_right, &region_lo, &region_hi);
@@ -129,7 +131,8 @@ void Bisect(const SignBound& bound) {
     if (double_route) {
       midpoint = (s.LeftEnd + s.RightEnd) * 0.5;
     } else if (!MidpointInDouble(s.LeftEnd, s.RightEnd, &midpoint)) {
-      midpoint = StoreDouble((X(s.LeftEnd) + X(s.RightEnd)) / X(2.0));
+      midpoint =
+          StoreDouble(QuotientOf(SumOf(LoadDouble(s.LeftEnd), LoadDouble(s.RightEnd)), X(2.0)));
     }
     s.Midpoint = midpoint;
     if (s.Midpoint == s.LeftEnd || s.Midpoint == s.RightEnd) break;
@@ -164,7 +167,7 @@ void SearchRoot() {
   const SignBound bound = BoundForTheEnds();
   s.LeftSign = PolySignWithin(bound, s.LeftEnd);
   s.RightSign = PolySignWithin(bound, s.RightEnd);
-  s.Width = StoreDouble(CheckedResult(X(s.RightEnd) - X(s.LeftEnd)));
+  s.Width = StoreDouble(CheckedResult(DifferenceOf(LoadDouble(s.RightEnd), LoadDouble(s.LeftEnd))));
   TryRandomPoints(bound);
   if (SignProduct() > 0) {
     WriteText(kNoSignChange);
@@ -178,7 +181,7 @@ void SearchRoot() {
   EndWrite();
   CheckIO();
   const double root = s.RightSign == 0 ? s.RightEnd : s.LeftEnd;
-  WriteReal(X(root), 0, settings.root_decimals);
+  WriteReal(LoadDouble(root), 0, settings.root_decimals);
   WriteLine();
   TellHook(typed_left, typed_right, true, root);
   CheckIO();

@@ -14,13 +14,17 @@
 // Magnitudes below 2^1022 keep the double sum finite. Everything else
 // (subnormals, infinities, NaNs) is left to the extended statement, and so
 // is everything where double arithmetic is carried out in wider registers
-// (FLT_EVAL_METHOD != 0).
+// (FLT_EVAL_METHOD != 0) or where the fault-mask override lets a denormal
+// operand, underflow or a rounded result fault (the statement checks for
+// them; the double route could not).
 #ifndef POLYROOT_SOLVER_MIDPOINT_H_
 #define POLYROOT_SOLVER_MIDPOINT_H_
 
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+
+#include "arith/fp_environment.h"
 
 namespace polyroot {
 
@@ -58,10 +62,12 @@ inline constexpr bool kDoubleArithmetic = FLT_EVAL_METHOD == 0;
 
 }  // namespace midpoint
 
-// True and *m set when the double route gives the extended statement's bits.
+// True and *m set when the double route gives the extended statement's bits
+// (never where the quiet conditions fault: the statement must check for them).
 inline bool MidpointInDouble(double l, double r, double* m) {
   using namespace midpoint;
   if constexpr (!kDoubleArithmetic) return false;
+  if (QuietConditionsFault()) return false;
   const uint64_t bl = BitsOf(l);
   const uint64_t br = BitsOf(r);
   if (!NormalAndClose(bl, br)) {
@@ -82,6 +88,7 @@ inline bool MidpointInDouble(double l, double r, double* m) {
 inline bool StaysInDoubleRoute(double l, double r) {
   using namespace midpoint;
   if constexpr (!kDoubleArithmetic) return false;
+  if (QuietConditionsFault()) return false;
   const uint64_t bl = BitsOf(l);
   const uint64_t br = BitsOf(r);
   return NormalAndClose(bl, br) && (bl >> 63) == (br >> 63);

@@ -12,8 +12,11 @@ namespace polyroot {
 namespace {
 
 // The double-precision shortcuts take degrees 0 to 9; any other degree
-// goes to the extended steps, whose checks deal with it.
-bool InFilterRange(int32_t degree) { return degree >= 0 && degree < kCoefficientCount; }
+// goes to the extended steps, whose checks deal with it. Where the quiet
+// conditions fault, every step must be checked for them: no shortcut.
+bool InFilterRange(int32_t degree) {
+  return degree >= 0 && degree < kCoefficientCount && !QuietConditionsFault();
+}
 
 int32_t SignOf(double acc) {
   if (acc == 0.0) return 0;
@@ -21,16 +24,18 @@ int32_t SignOf(double acc) {
 }
 
 // Horner's rule with every check at its step: the index check, an invalid
-// product or sum, an overflow at the store.
+// product or sum, an overflow at the store (and, where they fault, a
+// denormal operand, underflow and a rounded result).
 [[gnu::noinline]] int32_t CheckedPolySign(double x) {
   double acc = 0.0;
-  const Extended ex = ExtendedFromDouble(x);
+  const Extended ex = LoadDouble(x);
   for (int32_t i = Solver.Degree; i >= 0; --i) {
     if (i >= kCoefficientCount) RaiseRangeError();
-    const Extended product = CheckedResult(ExtendedFromDouble(acc) * ex);
-    const Extended sum = CheckedResult(product + ExtendedFromDouble(Solver.Coefficients[i]));
+    const Extended product = CheckedResult(ProductOf(LoadDouble(acc), ex));
+    const Extended sum = CheckedResult(SumOf(product, LoadDouble(Solver.Coefficients[i])));
     acc = StoreDouble(sum);
   }
+  (void)LoadDouble(acc);  // the sign is read off the stored value, an operand like any other
   return SignOf(acc);
 }
 
@@ -41,10 +46,12 @@ int32_t SignOf(double acc) {
 // overflowing store, leaves every later product, sum and store infinite or
 // NaN (Inf * 0 and Inf - Inf are NaN, and NaN stays NaN). So a finite result
 // is the checked one, and anything else runs again with the checks, which
-// then fire (or not) exactly where they would have.
+// then fire (or not) exactly where they would have. (A denormal operand,
+// underflow or a rounded result leaves no such trace: where the override
+// lets them fault, the checked steps run at once.)
 int32_t HornerSign(double x) {
   const int32_t degree = Solver.Degree;
-  if (degree >= kCoefficientCount) return CheckedPolySign(x);
+  if (degree >= kCoefficientCount || QuietConditionsFault()) return CheckedPolySign(x);
   double acc = 0.0;
   const Extended ex = ExtendedFromDouble(x);
   for (int32_t i = degree; i >= 0; --i) {

@@ -7,7 +7,9 @@
 //   d > kAboveTolerance: the exact difference exceeds Tolerance by far more
 //     than either rounding can take away, and the test is true;
 //   d < kBelowTolerance: likewise below, and the test is false;
-// and only in between (or for a NaN) is the extended difference needed.
+// and only in between (or for a NaN) is the extended difference needed. (Not
+// where the fault-mask override lets a denormal operand or a rounded result
+// fault: the extended difference is checked for them at every test.)
 // This holds as well where double arithmetic is carried out in extended
 // registers, and for an infinite double difference (the extended one is
 // then beyond the double range, or infinite, too).
@@ -17,6 +19,7 @@
 #include <cmath>
 
 #include "arith/extended.h"
+#include "errors/fp_checks.h"
 #include "solver/solver_state.h"
 
 namespace polyroot {
@@ -27,10 +30,14 @@ inline constexpr double kAboveTolerance = 1.000000000001e-9;
 inline constexpr double kBelowTolerance = 0.999999999999e-9;
 
 inline bool WiderThanTolerance(double l, double r) {
-  const double d = std::fabs(r - l);
-  if (d > kAboveTolerance) return true;
-  if (d < kBelowTolerance) return false;
-  return Abs(ExtendedFromDouble(r) - ExtendedFromDouble(l)) > ExtendedFromBits(kToleranceBits);
+  // Where the quiet conditions fault, the extended difference must be
+  // checked for them every time.
+  if (!QuietConditionsFault()) {
+    const double d = std::fabs(r - l);
+    if (d > kAboveTolerance) return true;
+    if (d < kBelowTolerance) return false;
+  }
+  return Abs(DifferenceOf(LoadDouble(r), LoadDouble(l))) > ExtendedFromBits(kToleranceBits);
 }
 
 }  // namespace polyroot

@@ -19,7 +19,7 @@ constexpr uint8_t kLastSeparator = 32;  // bytes 0-32 (not 26) separate numbers
 bool Open() {
   if (in.open) return true;
   if (!in.console->OpenInput()) {
-    PendingIOError = kIoInputNotOpen;  // the next request tries again
+    RecordIOError(kIoInputNotOpen);  // the next request tries again
     return false;
   }
   in.open = true;
@@ -33,7 +33,7 @@ bool Open() {
   in.count = 0;
   const platform::IoResult r = in.console->Read(in.buffer, kInputBufferSize);
   if (r.error != 0) {
-    PendingIOError = r.error;  // nothing consumed: the next request reads again
+    RecordSystemError(r.error);  // nothing consumed: the next request reads again
     return kEndOfInput;
   }
   if (r.count == 0) {
@@ -121,7 +121,7 @@ int32_t ReadInteger() {
   ++in.numbers_in_statement;
   int32_t value = 0;
   if (!ParseIntegerToken(token, size, &value)) {
-    PendingIOError = kIoBadNumber;
+    RecordIOError(kIoBadNumber);
     return 0;
   }
   return value;
@@ -134,7 +134,7 @@ Extended ReadReal() {
   ++in.numbers_in_statement;
   Extended value;
   if (!ParseRealToken(token, size, &value)) {
-    PendingIOError = kIoBadNumber;
+    RecordIOError(kIoBadNumber);
     return ExtendedFromInt(0);
   }
   return value;

@@ -57,7 +57,7 @@ void WriteAsideNow(const char* bytes, size_t size) {
 bool DeliverPart(size_t from, size_t to) {
   const platform::IoResult r = out.console->Write(out.buffer + from, to - from);
   if (r.error != 0) {
-    PendingIOError = r.error;
+    RecordSystemError(r.error);
     return false;
   }
   return true;
@@ -119,7 +119,7 @@ void PutPiece(const char* bytes, size_t size) {
   if (out.state != OutputStream::State::kOpen) {
     // After a failed opening, no other opening is tried in the same statement.
     if (out.state == OutputStream::State::kUnavailable || !Open()) {
-      PendingIOError = kIoOutputNoHandle;
+      RecordIOError(kIoOutputNoHandle);
       return;
     }
   }
@@ -190,7 +190,7 @@ void WriteLine() {
 
 void EndWrite() {
   if (out.state != OutputStream::State::kOpen) {
-    PendingIOError = kIoOutputNotOpen;
+    RecordIOError(kIoOutputNotOpen);
     out.state = OutputStream::State::kNotOpen;  // the next statement tries again
     return;
   }

@@ -55,14 +55,38 @@ HandleKind SystemConsole::OpenOutput() {
   }
 }
 
-// One WriteFile call; the count written is passed on and a short one is no error.
+// One WriteFile call; the count written is passed on and a short one is no
+// error. A console shown UTF-16 takes all of the piece or fails.
 IoResult SystemConsole::Write(const uint8_t* bytes, size_t count) {
+  if (wide_) {
+    constexpr size_t kPiece = 128;
+    char16_t units[platform::Utf16Converter::MaxUnits(kPiece)];
+    for (size_t done = 0; done < count;) {
+      const size_t piece = count - done < kPiece ? count - done : kPiece;
+      const size_t n = utf16_.Convert(bytes + done, piece, units);
+      DWORD written = 0;
+      if (n != 0 && !WriteConsoleW(static_cast<HANDLE>(output_), units, static_cast<DWORD>(n),
+                                   &written, nullptr)) {
+        return IoResult{0, LastErrorCode()};
+      }
+      done += piece;
+    }
+    return IoResult{count, 0};
+  }
   DWORD written = 0;
   if (WriteFile(static_cast<HANDLE>(output_), bytes, static_cast<DWORD>(count), &written,
                 nullptr)) {
     return IoResult{written, 0};
   }
   return IoResult{0, LastErrorCode()};
+}
+
+bool StandardOutputWantsWide() {
+  HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  const bool is_console = h != INVALID_HANDLE_VALUE && h != nullptr &&
+                          GetFileType(h) == FILE_TYPE_CHAR && GetConsoleMode(h, &mode) != 0;
+  return platform::WantsWideConsole(true, is_console, GetConsoleOutputCP());
 }
 
 void SystemConsole::WriteDiagnostic(const uint8_t* bytes, size_t count) {

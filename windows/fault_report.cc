@@ -34,11 +34,23 @@ FaultRecord RecordOf(const EXCEPTION_RECORD& r) {
   return f;
 }
 
+// Any exception at all while a fault is being reported: a nested one never
+// reaches the top-level filter again, so it is caught before any handler.
+LONG WINAPI EndOnSecondFault(EXCEPTION_POINTERS*) { ExitProcess(1); }
+
 LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
+  // An error the program raised, offered to the last-chance filter
+  // (SystemProcess::OfferToLastChanceFilter): the report follows once the
+  // filter answers; raised for real and left to the system, it ends the
+  // process without one.
+  if (pointers->ExceptionRecord->ExceptionCode == kRaisedErrorCode) {
+    return EXCEPTION_EXECUTE_HANDLER;
+  }
   // Outside the window of the error hooks the system's own treatment applies.
   if (!Run.hooks_installed || Run.exit_target == nullptr) return EXCEPTION_CONTINUE_SEARCH;
   // A fault while a report is being made never starts a second one.
   if (InterlockedExchange(&reporting, 1) != 0 || Run.report_written) ExitProcess(1);
+  AddVectoredExceptionHandler(1, EndOnSecondFault);
   const FaultRecord fault = RecordOf(*pointers->ExceptionRecord);
   // The routines that the fault interrupted are left for good: the report
   // and EndRun run on this stack, and EndRun comes back here to end the
@@ -46,6 +58,7 @@ LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
   std::jmp_buf here;
   if (setjmp(here) == 0) {
     Run.exit_target = &here;
+    Run.fault_offered = true;
     RaiseFault(fault);
   }
   ExitProcess(static_cast<UINT>(Run.exit_code));

@@ -18,10 +18,17 @@ int main() {
   if (windows::ProgramPath(path, sizeof path) == 0) lstrcpyA(path, "polyroot.exe");
   windows::InstallFaultReport();
   windows::SystemConsole system_console;
+  // No options: the encoding is the automatic one. A console that cannot
+  // show code page 932 is shown the dialogue in UTF-16, from its UTF-8 form.
+  polyroot::RunOptions options;
+  if (windows::StandardOutputWantsWide()) {
+    system_console.WriteWide();
+    options.output_encoding = polyroot::kUtf8;
+  }
   polyroot::platform::Console* console = &system_console;
 #if POLYROOT_TEST_HOOKS
   console = windows::InstallTestHooks(system_console);
 #endif
   const windows::SystemProcess process(path);
-  ExitProcess(static_cast<UINT>(polyroot::StartRun(*console, process)));
+  ExitProcess(static_cast<UINT>(polyroot::StartRun(*console, process, options)));
 }

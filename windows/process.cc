@@ -12,6 +12,8 @@ int SystemKeyboardType(int which) { return GetKeyboardType(which); }
 
 KeyboardTypeQuery keyboard_type_query = SystemKeyboardType;
 
+LastChanceFilter last_chance_filter = UnhandledExceptionFilter;
+
 // "FPUMaskValue" from our machine-wide key, 4 bytes offered; the key is
 // closed whatever the read gave.
 bool ReadMaskValue(uint32_t* value, void*) {
@@ -34,8 +36,12 @@ HMODULE ModuleHolding(uintptr_t address) {
   return static_cast<HMODULE>(info.AllocationBase);
 }
 
+// The lead bytes of the system's ANSI code page, in which the module paths
+// come (code page 932's on a Japanese system).
+bool IsAnsiLeadByte(unsigned char b) { return IsDBCSLeadByte(b) != FALSE; }
+
 size_t CopyName(const char* path, size_t size, bool colon_too, char* out, size_t capacity) {
-  const size_t start = platform::Cp932FileNameStart(path, size, colon_too);
+  const size_t start = platform::Cp932FileNameStart(path, size, colon_too, IsAnsiLeadByte);
   size_t n = 0;
   while (start + n < size && n < capacity) {
     out[n] = path[start + n];
@@ -47,6 +53,26 @@ size_t CopyName(const char* path, size_t size, bool colon_too, char* out, size_t
 }  // namespace
 
 void SetKeyboardTypeQuery(KeyboardTypeQuery query) { keyboard_type_query = query; }
+
+void SetLastChanceFilter(LastChanceFilter filter) { last_chance_filter = filter; }
+
+void SystemProcess::OfferToLastChanceFilter(uintptr_t address) const {
+  EXCEPTION_RECORD record{};
+  record.ExceptionCode = kRaisedErrorCode;
+  record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
+  record.ExceptionAddress = reinterpret_cast<void*>(address);
+  // The registers that locate the error; RtlCaptureContext would follow
+  // frame pointers that the program's code does not keep.
+  CONTEXT context{};
+  context.ContextFlags = CONTEXT_CONTROL;
+  context.Eip = static_cast<DWORD>(address);
+  context.Esp = static_cast<DWORD>(reinterpret_cast<uintptr_t>(&record));
+  EXCEPTION_POINTERS pointers{&record, &context};
+  if (last_chance_filter(&pointers) != EXCEPTION_CONTINUE_SEARCH) return;
+  // The system keeps it: raised for real, it reaches a debugger; without
+  // one, the process ends as with any exception that nothing handles.
+  RaiseException(kRaisedErrorCode, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+}
 
 // The override exists only on the two NEC keyboards; see platform/mask_override.h.
 bool SystemProcess::FpuMaskOverride(uint32_t* value) const {

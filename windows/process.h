@@ -11,6 +11,8 @@
 
 #include "platform/process.h"
 
+struct _EXCEPTION_POINTERS;  // <windows.h>
+
 namespace polyroot::windows {
 
 // The machine-wide key of the fault-mask override, under HKEY_LOCAL_MACHINE,
@@ -31,6 +33,10 @@ class SystemProcess final : public platform::Process {
   uintptr_t ImageOffset(uintptr_t address) const override;
   // Only on the two NEC keyboards: "FPUMaskValue" under kSettingsKey.
   bool FpuMaskOverride(uint32_t* value) const override;
+  // The I/O map's numbers are this system's own.
+  bool SystemErrorMatchesIoMap(int32_t) const override { return true; }
+  // The error as an exception record with kRaisedErrorCode, to the filter.
+  void OfferToLastChanceFilter(uintptr_t address) const override;
 
  private:
   const char* path_;
@@ -44,6 +50,17 @@ size_t ProgramPath(char* out, size_t capacity);
 // image holds `address`, copied into `out`; 0 when the address lies in no
 // module.
 size_t ModuleFileNameAt(uintptr_t address, char* out, size_t capacity);
+
+// The exception code under which an error that the program raised is
+// offered to the system's last-chance filter (an application's code: bit
+// 29 set).
+inline constexpr uint32_t kRaisedErrorCode = 0xE0504F4C;
+
+// The system's last-chance filter, UnhandledExceptionFilter, by default. A
+// test build may put in one that answers "continue search" (0), as the
+// system's does with a debugger attached.
+using LastChanceFilter = long(__stdcall*)(_EXCEPTION_POINTERS* pointers);
+void SetLastChanceFilter(LastChanceFilter filter);
 
 // GetKeyboardType by default. A test build may put another source in its
 // place, since no Wine keyboard reports an NEC subtype.

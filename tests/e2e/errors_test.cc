@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "support/code_location.h"
 #include "support/dialogue_text.h"
 #include "support/process_runner.h"
+#include "support/wine.h"
 
 namespace polyroot::e2e {
 namespace {
@@ -137,6 +139,49 @@ TEST_P(ErrorReportTest, ReportFollowsOutputAndExitCodeIsOne) {
 
 INSTANTIATE_TEST_SUITE_P(e2e, ErrorReportTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<ErrorCase>& case_info) {
+                           return case_info.param.name;
+                         });
+
+// The report's address is the location just after the check that failed,
+// in the dialogue's own code: addr2line maps it back to that check's line.
+struct AddressCase {
+  std::string name;
+  std::string input;
+  CodePlace place;
+};
+
+std::ostream& operator<<(std::ostream& os, const AddressCase& c) { return os << c.name; }
+
+const AddressCase kAddressCases[] = {
+    {"index_check",
+     "10\r\n5\r\n",
+     {"solver/dialogue.cc", "CheckIndex(i);  // after the read", 0,
+      "ReadCoefficients|RunDialogue"}},
+    {"check_io_after_the_degree",
+     "abc\r\n",
+     {"solver/dialogue.cc", "s.Degree = ReadInteger();", 2, "RunDialogue"}},
+    {"store_of_a_coefficient",
+     "1\r\n1e400\r\n0\r\n",
+     {"solver/dialogue.cc", "s.Coefficients[i] = StoreDouble(value);", 0,
+      "ReadCoefficients|RunDialogue"}},
+};
+
+class ErrorAddressTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(ErrorAddressTest, PointsJustAfterTheFailedCheck) {
+  const AddressCase& c = GetParam();
+  ProcessOptions options;
+  options.input = c.input;
+  const ProcessResult r = RunProcess(options);
+  ASSERT_FALSE(r.timed_out);
+  ASSERT_EQ(r.exit_code, 1) << r.Status();
+  const std::string program =
+      WindowsBuild() != nullptr ? WindowsProgram("polyroot.exe") : std::string(POLYROOT_BINARY);
+  EXPECT_TRUE(ReportPointsAt(program, r.out, false, c.place));
+}
+
+INSTANTIATE_TEST_SUITE_P(e2e, ErrorAddressTest, ::testing::ValuesIn(kAddressCases),
+                         [](const ::testing::TestParamInfo<AddressCase>& case_info) {
                            return case_info.param.name;
                          });
 

@@ -1,10 +1,7 @@
 // End-to-end cases that only a Windows build has, run through Wine against
 // the Windows build (tests/wine/wine_tests.cmake sets the environment; without
-// it they are skipped):
-// - processor faults that nothing handles reach the error report through
-//   structured exception handling; they are injected by the test build
-//   polyroot_testhooks.exe (windows/test_hooks.h), never by
-//   polyroot.exe;
+// it they are skipped). The processor faults of both systems are in
+// faults_test.cc.
 // - the keyboard-type override of the fault masks, with "FPUMaskValue"
 //   written into the Wine registry by `wine reg`; Wine's keyboard is never an
 //   NEC one, so the test build injects the keyboard type.
@@ -12,9 +9,11 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/code_location.h"
 #include "support/dialogue_text.h"
 #include "support/process_runner.h"
 #include "support/wine.h"
@@ -24,19 +23,15 @@ namespace {
 
 using namespace text;  // NOLINT: the dialogue texts read best unqualified here.
 
-// Runs a Windows program through Wine with the given test-build variables.
-ProcessResult RunWindows(const std::string& exe, const std::string& input, const char* fault,
-                         const char* keyboard) {
-  fault != nullptr ? setenv("POLYROOT_TEST_FAULT", fault, 1) : unsetenv("POLYROOT_TEST_FAULT");
-  keyboard != nullptr ? setenv("POLYROOT_TEST_KEYBOARD", keyboard, 1)
-                      : unsetenv("POLYROOT_TEST_KEYBOARD");
+// Runs a Windows program through Wine with the given test-build variables
+// ("NAME=value").
+ProcessResult RunWindows(const std::string& exe, const std::string& input,
+                         std::vector<std::string> variables) {
   ProcessOptions options;
   options.binary = exe;
   options.input = input;
-  ProcessResult r = RunProcess(options);
-  unsetenv("POLYROOT_TEST_FAULT");
-  unsetenv("POLYROOT_TEST_KEYBOARD");
-  return r;
+  options.environment = std::move(variables);
+  return RunProcess(options);
 }
 
 class WindowsTest : public ::testing::Test {
@@ -52,80 +47,6 @@ class WindowsTest : public ::testing::Test {
 };
 
 constexpr char kHooksName[] = "polyroot_testhooks.exe";
-
-struct FaultCase {
-  const char* fault;  // POLYROOT_TEST_FAULT
-  const char* error_class;
-  const char* message;  // UTF-8; '#' masks an absolute address digit
-  bool shows_location;  // the message holds the fault location in the program's code
-};
-
-std::ostream& operator<<(std::ostream& os, const FaultCase& c) { return os << c.fault; }
-
-const FaultCase kFaultCases[] = {
-    {"read", "EAccessViolation",
-     "モジュール 'polyroot_testhooks.exe' のアドレス ######## でアドレス 00000010 "
-     "に対する読み込み違反がおきました。",
-     true},
-    {"write", "EAccessViolation",
-     "モジュール 'polyroot_testhooks.exe' のアドレス ######## でアドレス 00000020 "
-     "に対する書き込み違反がおきました。",
-     true},
-    {"nomodule", "EAccessViolation",
-     "アドレス ######## でアドレス 00000010 に対する読み込み違反がおきました。", false},
-    {"stack", "EStackOverflow", "スタック オーバーフロー", false},
-    {"illegal", "EExternalException", "外部例外 C000001D", false},
-    {"intdiv", "EDivByZero", "ゼロによる除算", false},
-    {"priv", "EPrivilege", "特権命令違反", false},
-    {"raise", "EExternalException", "外部例外 E0001234", false},
-};
-
-class WindowsFaultTest : public WindowsTest, public ::testing::WithParamInterface<FaultCase> {};
-
-// The fault comes at the first read, right after the degree prompt: the
-// report follows the prompt, exit code 1, nothing on standard error.
-TEST_P(WindowsFaultTest, ReportsTheFaultAfterThePrompt) {
-  const FaultCase& c = GetParam();
-  const ProcessResult r = RunWindows(hooks_, "3\r\n1\r\n", c.fault, nullptr);
-  ASSERT_FALSE(r.timed_out) << Readable(r.out);
-  EXPECT_TRUE(SameBytes(ToCp932(Start() + Report(c.error_class, c.message, kHooksName)), r.out));
-  EXPECT_EQ(r.exit_code, 1) << r.Status();
-  EXPECT_EQ(r.err, "") << Readable(r.err);
-  if (c.shows_location) {
-    // The report's address is the message's absolute fault location less
-    // the program's load address, which is 64 KiB aligned.
-    const std::string& out = r.out;
-    const auto is_hex8 = [&out](size_t at) {
-      if (at + 8 > out.size()) return false;
-      for (size_t k = at; k < at + 8; ++k) {
-        if (!std::isdigit(static_cast<unsigned char>(out[k])) && (out[k] < 'A' || out[k] > 'F'))
-          return false;
-      }
-      return true;
-    };
-    // The report's " XXXXXXXX " on its first line; the message's first
-    // eight digits (the location) on the second.
-    size_t first = 0;
-    while (first + 10 <= out.size() &&
-           !(out[first] == ' ' && is_hex8(first + 1) && out[first + 9] == ' '))
-      ++first;
-    ASSERT_LT(first + 10, out.size()) << Readable(out);
-    const size_t line_end = out.find('\n', first);
-    ASSERT_NE(line_end, std::string::npos);
-    const size_t second = out.find_first_of("0123456789", line_end + 1);
-    ASSERT_TRUE(second != std::string::npos && is_hex8(second)) << Readable(out);
-    const unsigned long offset = std::stoul(out.substr(first + 1, 8), nullptr, 16);
-    const unsigned long location = std::stoul(out.substr(second, 8), nullptr, 16);
-    EXPECT_GT(location, offset);
-    EXPECT_EQ((location - offset) % 0x10000, 0u)
-        << out.substr(first + 1, 8) << " " << out.substr(second, 8);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(e2e, WindowsFaultTest, ::testing::ValuesIn(kFaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase>& p) {
-                           return std::string(p.param.fault);
-                         });
 
 // Sets or deletes "FPUMaskValue" under HKLM\SOFTWARE\polyroot in the Wine prefix.
 void SetMaskValue(const char* value) {
@@ -146,6 +67,9 @@ struct OverrideCase {
   std::string input;
   std::string expected;  // UTF-8
   int exit_code;
+  // Where the report's address must point, for a fault that only the
+  // override lets arise: each check has a call of its own.
+  std::optional<CodePlace> place = std::nullopt;
 };
 
 // a0 = 1e400 is past the double range: stored as +Inf when overflow is
@@ -169,16 +93,42 @@ std::vector<OverrideCase> OverrideCases() {
       {"nec_0x3F_masks_all", true, kNec1, "0x3F", kInfConstant, InfConstantGoesOn(), 0},
       {"nec_other_subtype_0xFFFF_changes_only_masks", true, kNec2, "0xFFFF", kInfConstant,
        InfConstantGoesOn(), 0},
-      {"nec_0x08_masks_overflow_only", true, kNec1, "0x08", kInfLeading,
+      // Overflow masked among the three that fault by default (the quiet
+      // ones stay masked): 1e400 is stored as +Inf, and Inf * 0 faults.
+      {"nec_0x3A_masks_overflow_of_the_three", true, kNec1, "0x3A", kInfLeading,
        Start() + Coefficients(1) + Echo("+Infｘ ＋ 1.00") + IntervalPrompt() +
            Report("EInvalidOp", kInvalidOp, kHooksName),
        1},
+      // Overflow alone masked: precision is unmasked too, and 1e400 is
+      // rounded in its conversion (an inexact result is EInvalidOp).
+      {"nec_0x08_masks_overflow_only", true, kNec1, "0x08", kInfLeading,
+       Start() + CoefficientsUpTo(1, 1) + Report("EInvalidOp", kInvalidOp, kHooksName), 1},
       {"nec_without_value", true, kNec1, nullptr, kInfConstant, InfConstantOverflows(kHooksName),
        1},
       {"japanese_non_nec_keyboard", true, "7,0x0200", "0x3F", kInfConstant,
        InfConstantOverflows(kHooksName), 1},
       {"other_keyboard_type", true, "4,0x0D00", "0x3F", kInfConstant,
        InfConstantOverflows(kHooksName), 1},
+      // Denormal, underflow or precision unmasked: each faults at its own
+      // statement. 0.1 is rounded in its conversion (an inexact result is
+      // EInvalidOp); 1e-310 becomes subnormal when it is stored; 4.9e-324 is
+      // stored (underflow masked) and faults when the echo takes it up.
+      {"nec_0x12_inexact_conversion", true, kNec1, "0x12", "1\r\n0.1\r\n1\r\n0 1\r\nn\r\n",
+       Start() + CoefficientsUpTo(1, 1) + Report("EInvalidOp", kInvalidOp, kHooksName), 1,
+       CodePlace{"numbers/scale_by_power_of_ten.cc", "a = QuotientOf(a, p.small[m % 32]);", 0,
+                 "ScaleByPowerOfTen"}},
+      {"nec_0x22_underflow_at_the_store", true, kNec1, "0x22", "1\r\n1e-310\r\n1\r\n0 1\r\nn\r\n",
+       Start() + CoefficientsUpTo(1, 1) + Report("EUnderflow", kFloatUnderflow, kHooksName), 1,
+       CodePlace{"solver/dialogue.cc", "s.Coefficients[i] = StoreDouble(value);", 0,
+                 "ReadCoefficients|RunDialogue"}},
+      {"nec_0x30_denormal_operand_in_the_echo", true, kNec1, "0x30",
+       "1\r\n4.9e-324\r\n1\r\n0 1\r\nn\r\n",
+       Start() + Coefficients(1) + Report("EUnderflow", kFloatUnderflow, kHooksName), 1,
+       CodePlace{"solver/dialogue.cc", "WriteReal(LoadDouble(s.Coefficients[1])", 0,
+                 "WriteEquation|RunDialogue"}},
+      // An exact dialogue runs as ever with every mask clear, shortcuts off.
+      {"nec_0x00_exact_dialogue", true, kNec1, "0x00", "1\r\n1\r\n-2\r\n0 4\r\nn\r\n",
+       Start() + Coefficients(1) + Echo("1.00ｘ ＋ -2.00") + Cycle(Root("2.00000000")), 0},
       // The program itself asks Wine's keyboard, which is not an NEC one.
       {"program_on_wine_keyboard", false, nullptr, "0x3F", kInfConstant,
        InfConstantOverflows("polyroot.exe"), 1},
@@ -190,12 +140,59 @@ TEST_F(WindowsTest, KeyboardTypeOverrideOfTheFaultMasks) {
   for (const OverrideCase& c : OverrideCases()) {
     SCOPED_TRACE(c.name);
     SetMaskValue(c.value);
-    const ProcessResult r = RunWindows(c.test_build ? hooks_ : exe_, c.input, nullptr, c.keyboard);
+    std::vector<std::string> variables;
+    if (c.keyboard != nullptr)
+      variables.push_back(std::string("POLYROOT_TEST_KEYBOARD=") + c.keyboard);
+    const ProcessResult r = RunWindows(c.test_build ? hooks_ : exe_, c.input, variables);
     ASSERT_FALSE(r.timed_out) << Readable(r.out);
     EXPECT_TRUE(SameBytes(ToCp932(c.expected), r.out));
     EXPECT_EQ(r.exit_code, c.exit_code) << r.Status();
+    if (c.place) {
+      EXPECT_TRUE(ReportPointsAt(hooks_, r.out, false, *c.place));
+    }
   }
   SetMaskValue(nullptr);
+}
+
+// A raised error (not only a fault) is offered to the system's last-chance
+// filter before its report. When the filter answers "continue search", as
+// it does with a debugger attached, the error is left to the system: no
+// report, the buffered output is never delivered, and the process ends as
+// with any exception that nothing handles, with the exception's code (its
+// low byte through Wine). A fault has been through the filter already, so
+// the switch leaves its report alone.
+TEST_F(WindowsTest, RaisedErrorsGoToTheLastChanceFilterFirst) {
+  constexpr int kRaisedErrorExit = 0x4C;  // 0xE0504F4C
+  const std::string kContinue = "POLYROOT_TEST_FILTER=continue";
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<std::string> variables;
+    std::string expected;  // UTF-8
+    int exit_code;
+  } cases[] = {
+      {"bad_degree_reported",
+       "abc\r\n",
+       {},
+       Start() + Report("EInOutError", kNotANumber, kHooksName),
+       1},
+      {"bad_degree_kept_by_the_filter", "abc\r\n", {kContinue}, "", kRaisedErrorExit},
+      {"index_check_kept_by_the_filter", "10\r\n5\r\n", {kContinue}, "", kRaisedErrorExit},
+      {"fault_reported_all_the_same",
+       "3\r\n",
+       {kContinue, "POLYROOT_TEST_FAULT=intdiv"},
+       Start() + Report("EDivByZero", "ゼロによる除算", kHooksName),
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProcessResult r = RunWindows(hooks_, c.input, c.variables);
+    ASSERT_FALSE(r.timed_out) << Readable(r.out);
+    EXPECT_TRUE(SameBytes(ToCp932(c.expected), r.out));
+    EXPECT_TRUE(r.exited) << r.Status();
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.Status();
+    EXPECT_EQ(r.err, "") << Readable(r.err);
+  }
 }
 
 }  // namespace

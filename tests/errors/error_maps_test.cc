@@ -197,6 +197,41 @@ TEST_P(InOutErrors, TakeThePendingCode) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, InOutErrors, ::testing::ValuesIn(kIoCases));
 
+// Where the system's numbers are not those the map was written for (Linux
+// errno), a system error number gets the general message unless it means
+// what the map says; the program's own codes keep the map's messages.
+bool OnlyNotFoundMeansTheSame(int32_t code) { return code == 2; }
+
+TEST(IoMap, SystemNumbersOfAnotherMeaningShowTheNumber) {
+  SetSystemErrorMeaning(OnlyNotFoundMeansTheSame);
+  const IoCase system_cases[] = {
+      {2, "ファイルが見つかりません"}, {3, "I/O エラー (3)"},     {4, "I/O エラー (4)"},
+      {5, "I/O エラー (5)"},           {100, "I/O エラー (100)"}, {101, "I/O エラー (101)"},
+      {106, "I/O エラー (106)"},       {28, "I/O エラー (28)"},
+  };
+  for (const IoCase& c : system_cases) {
+    RecordSystemError(c.code);
+    const ErrorObject& e = MakeInOutError();
+    EXPECT_EQ(e.io_code, c.code);
+    EXPECT_EQ(HexOf(MessageOf(e)), HexOf(Cp932FromUtf8(c.message))) << "system " << c.code;
+    EXPECT_EQ(PendingIOError, 0);
+  }
+  // The program's own 106 after a system failure in the same statement: the
+  // last one counts, and it is the program's.
+  RecordSystemError(5);
+  RecordIOError(106);
+  EXPECT_EQ(HexOf(MessageOf(MakeInOutError())), HexOf(Cp932FromUtf8("入力値が数値ではありません")));
+  // And the other way round.
+  RecordIOError(106);
+  RecordSystemError(106);
+  EXPECT_EQ(HexOf(MessageOf(MakeInOutError())), HexOf(Cp932FromUtf8("I/O エラー (106)")));
+  SetSystemErrorMeaning(nullptr);
+  // By default every system number means what the map says (Windows).
+  RecordSystemError(5);
+  EXPECT_EQ(HexOf(MessageOf(MakeInOutError())),
+            HexOf(Cp932FromUtf8("ファイルへのアクセスが拒否されました")));
+}
+
 TEST(IoMap, HoldsSevenCodesInOrder) {
   const TErrorRec expected[] = {{2, 65522},   {3, 65523},   {4, 65524},  {5, 65525},
                                 {100, 65526}, {101, 65527}, {106, 65528}};

@@ -1,6 +1,7 @@
 // The parts of the Windows platform seam that are pure logic, run on every
-// platform: the file name of a code page 932 path and the keyboard-type
-// override of the fault masks.
+// platform: the file name of a code page 932 path, the keyboard-type
+// override of the fault masks, and the UTF-16 output to a console whose
+// code page is not 932 (Wine's console cannot be tested byte for byte).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 
 #include "platform/cp932_path.h"
 #include "platform/mask_override.h"
+#include "platform/wide_console.h"
+#include "support/unit_support.h"
 
 namespace polyroot::platform {
 namespace {
@@ -29,6 +32,9 @@ const PathCase kPathCases[] = {
     {"C:\\\x95\x5C\\polyroot.exe", false, "polyroot.exe"},
     {"C:\\dir\\\x95\x5C.exe", false, "\x95\x5C.exe"},
     {"C:\\dir\\\x83\x5C\x83\x5C.exe", false, "\x83\x5C\x83\x5C.exe"},
+    // "表.exe" alone: the scan starts at its very first byte.
+    {"\x95\x5C.exe", false, "\x95\x5C.exe"},
+    {"\x95\x5C\x95\x5C", true, "\x95\x5C\x95\x5C"},
     // A lead byte at the very end stands alone; a half-width kana (0xA0-0xDF)
     // is a single byte and leaves the next backslash alone.
     {"C:\\dir\\\xB1\\a.exe", false, "a.exe"},
@@ -44,6 +50,28 @@ TEST(Cp932FileNameTest, NameStartsAfterTheLastSingleByteSeparator) {
   for (const PathCase& c : kPathCases) {
     const size_t size = std::strlen(c.path);
     const size_t start = Cp932FileNameStart(c.path, size, c.colon_too);
+    EXPECT_EQ(std::string(c.path + start, size - start), c.name)
+        << "path " << c.path << " colon " << c.colon_too;
+  }
+}
+
+// A system whose ANSI code page has single bytes only (1252, say): every
+// 0x5C is a backslash, whatever byte comes before it.
+bool NoLeadBytes(unsigned char) { return false; }
+
+const PathCase kSingleBytePathCases[] = {
+    {"C:\\tools\\polyroot.exe", false, "polyroot.exe"},
+    {"C:\\\x95\x5C\\polyroot.exe", false, "polyroot.exe"},
+    {"C:\\dir\\\x95\x5C.exe", false, ".exe"},
+    {"\x95\x5C.exe", false, ".exe"},
+    {"C:\\dir\\\x83\x5C\x83\x5C.exe", false, ".exe"},
+    {"C:\\\x95\x5C:x.dll", true, "x.dll"},
+};
+
+TEST(Cp932FileNameTest, SingleByteCodePageHasNoSecondBytes) {
+  for (const PathCase& c : kSingleBytePathCases) {
+    const size_t size = std::strlen(c.path);
+    const size_t start = Cp932FileNameStart(c.path, size, c.colon_too, NoLeadBytes);
     EXPECT_EQ(std::string(c.path + start, size - start), c.name)
         << "path " << c.path << " colon " << c.colon_too;
   }
@@ -116,6 +144,91 @@ TEST(MaskOverrideTest, OnlyNecKeyboardsReadTheMachineWideValue) {
     EXPECT_EQ(got, c.expect_override) << c.type << "/" << std::hex << c.subtype;
     EXPECT_EQ(value, c.expect_value) << c.type << "/" << std::hex << c.subtype;
     EXPECT_EQ(registry.reads, nec ? 1 : 0) << c.type << "/" << std::hex << c.subtype;
+  }
+}
+
+struct WideCase {
+  bool automatic;
+  bool console;
+  unsigned code_page;
+  bool wide;
+};
+
+const WideCase kWideCases[] = {
+    {true, true, 437, true},     // a console on the OEM code page of the US
+    {true, true, 65001, true},   // a console set to UTF-8
+    {true, true, 1252, true},    //
+    {true, true, 932, false},    // a Japanese console shows the bytes as they are
+    {true, false, 437, false},   // a file, a pipe, or a character device that is no console
+    {false, true, 437, false},   // an encoding that was chosen keeps its bytes
+    {false, false, 932, false},  //
+};
+
+TEST(WideConsoleTest, OnlyAConsoleOnAnotherCodePageIsShownUtf16) {
+  for (const WideCase& c : kWideCases) {
+    EXPECT_EQ(WantsWideConsole(c.automatic, c.console, c.code_page), c.wide)
+        << c.automatic << " " << c.console << " " << c.code_page;
+  }
+}
+
+std::u16string Convert(Utf16Converter& converter, std::string_view utf8) {
+  std::u16string out(Utf16Converter::MaxUnits(utf8.size()), u'\0');
+  out.resize(
+      converter.Convert(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), out.data()));
+  return out;
+}
+
+std::u16string Utf16Of(std::string_view utf8) {
+  const std::string bytes = testing::Convert(utf8, "UTF-8", "UTF-16LE");
+  std::u16string out(bytes.size() / 2, u'\0');
+  std::memcpy(out.data(), bytes.data(), bytes.size());
+  return out;
+}
+
+// A whole dialogue's text with characters of one, two, three and four
+// bytes, cut into two pieces at every byte: the pieces give the units of
+// the whole, whatever the cut.
+TEST(WideConsoleTest, CharactersCutBetweenPiecesComeOutWhole) {
+  const std::string text =
+      "高次方程式の実数解（二分法）\r\n\r\n何次方程式ですか [1-9] ? 3\r\n"
+      "1.00ｘ^3 ＋ -6.00ｘ^2 ＝ 0 é \xF0\x9F\x98\x80\r\n";
+  const std::u16string whole = Utf16Of(text);
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    Utf16Converter converter;
+    std::u16string got = Convert(converter, text.substr(0, cut));
+    got += Convert(converter, text.substr(cut));
+    EXPECT_TRUE(got == whole) << "cut at " << cut;
+  }
+  // In 128-byte pieces, as the stream delivers them, one byte at a time too.
+  for (const size_t piece : {size_t{1}, size_t{128}}) {
+    Utf16Converter converter;
+    std::u16string got;
+    for (size_t at = 0; at < text.size(); at += piece)
+      got += Convert(converter, text.substr(at, piece));
+    EXPECT_TRUE(got == whole) << "pieces of " << piece;
+  }
+}
+
+TEST(WideConsoleTest, MalformedBytesBecomeReplacementCharacters) {
+  const struct {
+    std::string utf8;
+    std::u16string units;
+  } cases[] = {
+      {"a\x80"
+       "b",
+       u"a\uFFFDb"},  // a continuation byte alone
+      {"\xE3\x81"
+       "a",
+       u"\uFFFDa"},                           // cut short by an ASCII byte
+      {"\xE3\xE3\x81\x82", u"\uFFFD\u3042"},  // cut short by a new character
+      {"\xC0\xAF", u"\uFFFD"},                // an overlong "/"
+      {"\xED\xA0\x80", u"\uFFFD"},            // a surrogate written as UTF-8
+      {"\xF4\x90\x80\x80", u"\uFFFD"},        // past U+10FFFF
+      {"\xFF", u"\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    Utf16Converter converter;
+    EXPECT_TRUE(Convert(converter, c.utf8) == c.units) << testing::HexOf(c.utf8);
   }
 }
 

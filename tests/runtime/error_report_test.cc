@@ -17,6 +17,7 @@
 #include "platform/memory_process.h"
 #include "runtime/run_state.h"
 #include "runtime/start_run.h"
+#include "support/scripted_console.h"
 #include "support/unit_support.h"
 
 namespace polyroot {
@@ -159,6 +160,34 @@ TEST(ReportedRun, BadDegreeReportIs93BytesAfterThePrompt) {
   const std::string report = console.output().substr(opening.size());
   EXPECT_EQ(report.size(), 93u);
   EXPECT_EQ(report.substr(report.size() - 3), ".\r\n");
+}
+
+// The system's number of a failed read means what the I/O map says only
+// where the system's numbers are those the map was written for: 5 is a
+// denied access in Win32's numbers, but EIO in Linux's (a terminal that has
+// hung up), which the report shows by number. The program's own 106 keeps
+// its message either way.
+TEST(ReportedRun, SystemNumbersKeepTheMapsMeaningOnlyWhereItIsTheirs) {
+  const struct {
+    bool errno_numbers;
+    int read_error;  // 0: the read gives "abc"
+    const char* message;
+  } cases[] = {
+      {false, 5, "ファイルへのアクセスが拒否されました"},
+      {true, 5, "I/O エラー (5)"},
+      {true, 2, "ファイルが見つかりません"},
+      {true, 0, "入力値が数値ではありません"},
+  };
+  for (const auto& c : cases) {
+    testing::ScriptedConsole console;
+    console.reads.push_back({c.read_error == 0 ? "abc\r\n" : "", c.read_error});
+    platform::MemoryProcess::Options options;
+    options.errno_numbers = c.errno_numbers;
+    EXPECT_EQ(StartRun(console, platform::MemoryProcess("polyroot", options)), 1);
+    EXPECT_EQ(HexOf(MaskReportAddress(console.written)),
+              HexOf(testing::RunOpening() + ReportBytes("EInOutError", "polyroot", c.message)))
+        << c.errno_numbers << " " << c.read_error;
+  }
 }
 
 }  // namespace

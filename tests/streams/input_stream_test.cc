@@ -486,6 +486,30 @@ TEST_F(ReadIntegerStream, CutTokenRestIsTheNextNumber) {
   EXPECT_EQ(PendingIOError, 0);
 }
 
+// A token longer than its area, at every start near the end of a 128-byte
+// read: the part in the buffer and the part after the refill together make
+// exactly the area's bytes, never more, wherever the read cuts the token.
+TEST_F(InputStreamTest, LongTokensAreCutAtTheirLimitAcrossTheReadBoundary) {
+  for (const size_t limit : {kIntegerTokenSize, kRealTokenSize}) {
+    // The limit's bytes end in "5"; "67" after them is the next number.
+    const std::string token = std::string(limit - 1, '0') + "567";
+    for (size_t start = kInputBufferSize - token.size() - 2; start <= kInputBufferSize + 1;
+         ++start) {
+      SCOPED_TRACE("limit " + std::to_string(limit) + ", token at " + std::to_string(start));
+      Raw(std::string(start, ' ') + token + "\r\n");
+      if (limit == kIntegerTokenSize) {
+        EXPECT_EQ(ReadInteger(), 5);
+        EXPECT_EQ(ReadInteger(), 67);
+      } else {
+        EXPECT_TRUE(ReadReal() == ExtendedFromInt(5));
+        EXPECT_TRUE(ReadReal() == ExtendedFromInt(67));
+      }
+      EXPECT_EQ(ReadChar(), '\r');
+      EXPECT_EQ(PendingIOError, 0);
+    }
+  }
+}
+
 TEST_F(ReadIntegerStream, ThirtyTwoByteTokenIsWhole) {
   Raw(std::string(30, '0') + "42\r\n");
   EXPECT_EQ(ReadInteger(), 42);

@@ -65,6 +65,7 @@ inline constexpr std::string_view kNotANumber = "入力値が数値ではあり�
 inline constexpr std::string_view kRangeCheck = "範囲チェックエラー";
 inline constexpr std::string_view kFloatOverflow = "浮動小数点数のオーバーフロー";
 inline constexpr std::string_view kInvalidOp = "不正な浮動小数点数演算命令";
+inline constexpr std::string_view kFloatUnderflow = "浮動小数点数のアンダーフロー";
 inline std::string IoError(int code) { return "I/O エラー (" + std::to_string(code) + ")"; }
 
 // The system's numbers for a full disk and for a pipe whose reader has gone:

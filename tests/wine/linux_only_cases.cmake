@@ -17,11 +17,17 @@ set(POLYROOT_LINUX_ONLY_CASES
     "*/stdout_closed"
     "*/stdin_closed_report_in_file"
     "*/stdin_directory_report_in_file"
+    # A pseudo-terminal that has hung up, and errno in the report.
+    "*/stdout_terminal_hung_up"
     # A pseudo-terminal and signals: Wine puts its own console between a
     # terminal and the program (it redraws the output and converts it to its
     # code page), and Ctrl-C and SIGINT become console events there.
     "e2eTerminal.*"
     "e2eStreams.Sigint*"
+    # Signals sent by another process, and a debugger of Linux programs.
+    "e2eFaults/SentSignalTest.*"
+    "e2eFaults.JumpToZeroUnderADebugger*"
+    "e2eFaults.FaultAfterTheRunsWindow*"
     # The UTF-8 display and the command-line options (the Windows program
     # takes none), also where they run the dialogue table.
     "TerminalUtf8.*"
