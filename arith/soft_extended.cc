@@ -14,7 +14,7 @@ namespace polyroot {
 inline namespace soft {
 namespace {
 
-using uint128 = unsigned __int128;
+using uint128 = wide::Uint128;
 
 constexpr uint16_t kMaxBiasedExponent = 0x7FFF;  // infinities and NaNs
 constexpr int kMaxExponent = 16383;              // largest finite unbiased exponent

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "arith/extended_bits.h"
+#include "arith/uint128.h"
 
 namespace polyroot {
 inline namespace soft {
@@ -73,7 +74,7 @@ inline constexpr ExtendedBits BitsOf(SoftExtended x) {
 // soft_extended.cc, which handles every case and rounds the same way.
 namespace detail {
 
-using uint128 = unsigned __int128;
+using uint128 = wide::Uint128;
 
 inline constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 inline constexpr unsigned kMaxFiniteExponent = 0x7FFE;

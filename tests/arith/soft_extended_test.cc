@@ -34,7 +34,7 @@
 namespace polyroot {
 namespace {
 
-#if __LDBL_MANT_DIG__ == 64 && (defined(__x86_64__) || defined(__i386__))
+#if POLYROOT_X87_LONG_DOUBLE
 
 constexpr uint16_t kMaxExponentField = 0x7FFF;
 constexpr uint16_t kMaxFiniteExponent = 0x7FFE;
