@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "arith/soft_extended.h"
+#include "support/splitmix.h"
 #include "support/x87_bits.h"
 
 namespace polyroot {
@@ -23,21 +24,7 @@ namespace {
 constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 constexpr int kCasesPerOperation = 200'000;
 
-// splitmix64: the same sequence on every target.
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-
- private:
-  uint64_t state_;
-};
+using Rng = testing::SplitMix64;
 
 uint16_t Exponent(int e) { return static_cast<uint16_t>(e < 0 ? 0 : e > 0x7FFF ? 0x7FFF : e); }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "support/splitmix.h"
 #include "support/x87_bits.h"
 
 #if defined(POLYROOT_HAVE_MPFR) && __has_include(<mpfr.h>)
@@ -186,22 +187,7 @@ double MpfrRoundToDouble(SoftExtended a) {
 
 // ---- Operand generation ----
 
-// splitmix64: fast, and a fixed seed makes every run reproducible.
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-  bool Coin() { return (Next() & 1) != 0; }
-
- private:
-  uint64_t state_;
-};
+using Rng = testing::SplitMix64;
 
 // Significand patterns: dense random bits, and sparse or nearly-full
 // patterns whose sums and products end exactly on or next to a tie.
@@ -531,7 +517,7 @@ const std::vector<UnaryOp>& UnaryOps() {
 
 // ---- Differential tests ----
 
-class SoftExtendedArithmetic : public testing::TestWithParam<BinaryOp> {};
+class SoftExtendedArithmetic : public ::testing::TestWithParam<BinaryOp> {};
 
 TEST_P(SoftExtendedArithmetic, MatchesX87OnDrawnOperands) { RunBinary(GetParam(), kNormalCases); }
 
@@ -552,28 +538,28 @@ TEST_P(SoftExtendedArithmetic, MatchesX87OnAllSpecialAndEdgeValuePairs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Operators, SoftExtendedArithmetic, testing::ValuesIn(kBinaryOps),
-                         [](const testing::TestParamInfo<BinaryOp>& param_info) {
+INSTANTIATE_TEST_SUITE_P(Operators, SoftExtendedArithmetic, ::testing::ValuesIn(kBinaryOps),
+                         [](const ::testing::TestParamInfo<BinaryOp>& param_info) {
                            return param_info.param.name;
                          });
 
 TEST(SoftExtendedComparison, MatchesX87OnDrawnOperands) { RunComparisons(100'000); }
 
-class SoftExtendedConversion : public testing::TestWithParam<size_t> {};
+class SoftExtendedConversion : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(SoftExtendedConversion, MatchesX87OnDrawnOperands) {
   const UnaryOp& op = UnaryOps()[GetParam()];
   RunCases(0xC0DE0000 + GetParam(), 60'000, op.check);
 }
 
-INSTANTIATE_TEST_SUITE_P(Helpers, SoftExtendedConversion, testing::Range<size_t>(0, 6),
-                         [](const testing::TestParamInfo<size_t>& param_info) {
+INSTANTIATE_TEST_SUITE_P(Helpers, SoftExtendedConversion, ::testing::Range<size_t>(0, 6),
+                         [](const ::testing::TestParamInfo<size_t>& param_info) {
                            return UnaryOps()[param_info.param].name;
                          });
 
 // ---- Exhaustive runs (opt-in) ----
 
-class SoftExtendedExhaustive : public testing::Test {
+class SoftExtendedExhaustive : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!ExhaustiveRequested())

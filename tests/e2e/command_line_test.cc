@@ -3,13 +3,11 @@
 #include "runtime/command_line.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "support/program_command.h"
+#include "support/process_runner.h"
 
 namespace polyroot {
 namespace {
@@ -19,33 +17,12 @@ struct Outcome {
   int code;
 };
 
-Outcome RunWithArgs(std::vector<const char*> args) {
-  int out[2], err[2];
-  EXPECT_EQ(pipe(out), 0);
-  EXPECT_EQ(pipe(err), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    close(out[0]);
-    close(err[0]);
-    std::vector<std::string> words = test_support::ProgramCommand({args.begin(), args.end()});
-    const std::vector<char*> argv = test_support::Argv(words);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  Outcome o;
-  char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) o.out.append(buf, n);
-  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) o.err.append(buf, n);
-  close(out[0]);
-  close(err[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return o;
+Outcome RunWithArgs(std::vector<std::string> args) {
+  e2e::ProcessOptions options;
+  options.arguments = std::move(args);
+  const e2e::ProcessResult r = e2e::RunProcess(options);
+  EXPECT_TRUE(r.exited) << r.Status();
+  return Outcome{r.out, r.err, r.exit_code};
 }
 
 TEST(CommandLineProgram, HelpVersionAndErrors) {

@@ -16,14 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "support/hostile_process.h"
+#include "support/process_runner.h"
 
 namespace polyroot {
 namespace {
 
-using testing::HostileProcess;
+using e2e::Eventually;
+using e2e::InputKind;
+using e2e::Millis;
+using e2e::OutputKind;
+using e2e::Process;
+using e2e::ProcessOptions;
+using e2e::ProcessResult;
 
-constexpr int kLimitSeconds = 120;  // far beyond any of these runs: only a hang gets there
+constexpr Millis kLimit(120000);  // far beyond any of these runs: only a hang gets there
 
 std::string TypicalInput(int extra_cycles) {
   std::string s = "3\n1\n-6\n11\n-6\n0 1.5\n";
@@ -31,41 +37,14 @@ std::string TypicalInput(int extra_cycles) {
   return s + "n\n";
 }
 
-struct Finished {
-  int exit_code = -1;
-  std::string output;
-  std::string diagnostic;
-};
-
 // The whole input at once, nothing in the way: what every disturbed run must match.
-Finished RunUndisturbed(const std::string& input) {
-  HostileProcess p(POLYROOT_BINARY, {});
-  EXPECT_TRUE(p.started()) << p.why_not();
-  p.Write(input);
-  p.CloseInput();
-  Finished f;
-  f.output = p.ReadToEnd();
-  int status = 0;
-  EXPECT_TRUE(p.Wait(kLimitSeconds, &status)) << "hang";
-  f.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  f.diagnostic = p.Diagnostic();
-  return f;
-}
-
-// A temporary file holding `bytes`, open for reading at its start.
-int InputFile(const std::string& bytes) {
-  char path[] = "/tmp/polyroot_hostile_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) std::abort();
-  unlink(path);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-    if (w <= 0) std::abort();
-    done += static_cast<size_t>(w);
-  }
-  lseek(fd, 0, SEEK_SET);
-  return fd;
+ProcessResult RunUndisturbed(const std::string& input) {
+  ProcessOptions options;
+  options.input = input;
+  options.timeout = kLimit;
+  ProcessResult r = e2e::RunProcess(options);
+  EXPECT_FALSE(r.timed_out) << "hang";
+  return r;
 }
 
 bool EndsWith(const std::string& s, const std::string& end) {
@@ -97,30 +76,30 @@ class InterruptedReadTest : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(InterruptedReadTest, DialogueGoesOnUnchanged) {
   const SignalCase& c = GetParam();
   const std::string input = TypicalInput(1);
-  const Finished expected = RunUndisturbed(input);
-  ASSERT_EQ(expected.exit_code, 0);
+  const ProcessResult expected = RunUndisturbed(input);
+  ASSERT_EQ(expected.exit_code, 0) << expected.Status();
 
-  HostileProcess p(POLYROOT_BINARY, {});
-  ASSERT_TRUE(p.started()) << p.why_not();
-  p.Write(input.substr(0, c.split));
-  ASSERT_TRUE(HostileProcess::Eventually([&] { return p.BlockedInRead(); }));
+  ProcessOptions options;
+  options.close_input = false;
+  Process p(options);
+  ASSERT_TRUE(p.Write(input.substr(0, c.split)));
+  ASSERT_TRUE(Eventually([&] { return p.BlockedInRead(); }));
   for (int s : c.signals) {
-    ASSERT_EQ(kill(p.pid(), s), 0);
+    p.Signal(s);
     if (s == SIGSTOP) {
-      ASSERT_TRUE(HostileProcess::Eventually([&] { return p.Stopped(); }));
+      ASSERT_TRUE(Eventually([&] { return p.Stopped(); }));
     }
   }
   // Still alive and back in its read.
-  ASSERT_TRUE(HostileProcess::Eventually([&] { return p.BlockedInRead(); }));
-  p.Write(input.substr(c.split));
+  ASSERT_TRUE(Eventually([&] { return p.BlockedInRead(); }));
+  ASSERT_TRUE(p.Write(input.substr(c.split)));
   p.CloseInput();
-  const std::string output = p.ReadToEnd();
-  int status = 0;
-  ASSERT_TRUE(p.Wait(kLimitSeconds, &status)) << "hang";
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(output, expected.output);
-  EXPECT_EQ(p.Diagnostic(), "");
+  const ProcessResult r = p.Finish(kLimit);
+  ASSERT_FALSE(r.timed_out) << "hang";
+  ASSERT_TRUE(r.exited) << r.Status();
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, expected.out);
+  EXPECT_EQ(r.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,20 +128,17 @@ class ReaderGoneTest : public ::testing::TestWithParam<size_t> {};
 TEST_P(ReaderGoneTest, EndsWithReportOnStandardError) {
   const size_t read_before_closing = GetParam();
   // About 100,000 cycles: several megabytes of output, far more than a pipe holds.
-  const int in = InputFile(TypicalInput(100000));
-  HostileProcess::Options options;
-  options.stdin_fd = in;
-  HostileProcess p(POLYROOT_BINARY, options);
-  close(in);
-  ASSERT_TRUE(p.started()) << p.why_not();
-  const std::string got = p.Read(read_before_closing);
-  EXPECT_EQ(got.size(), read_before_closing);
-  p.CloseOutput();
-  int status = 0;
-  ASSERT_TRUE(p.Wait(kLimitSeconds, &status)) << "hang after the reader went away";
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  ExpectInOutReport(p.Diagnostic(), EPIPE);
+  ProcessOptions options;
+  options.input_kind = InputKind::kFile;
+  options.input = TypicalInput(100000);
+  options.close_output_after = read_before_closing;
+  options.timeout = kLimit;
+  const ProcessResult r = e2e::RunProcess(options);
+  EXPECT_EQ(r.out.size(), read_before_closing);
+  ASSERT_FALSE(r.timed_out) << "hang after the reader went away";
+  ASSERT_TRUE(r.exited) << r.Status();
+  EXPECT_EQ(r.exit_code, 1);
+  ExpectInOutReport(r.err, EPIPE);
 }
 
 // Gone before the first block, after the first block, after 64 KiB.
@@ -184,14 +160,14 @@ struct FullDiskCase {
 struct FullDiskRun {
   std::string skip_reason;  // not empty: the tmpfs could not be had
   bool hang = false;
-  int status = 0;
+  int exit_code = -1;  // -1: ended by a signal
   long file_size = -1;
   std::string diagnostic;
 };
 
 // In the helper child: its result as one text, "skip <reason>" or
-// "<hang> <status> <file size>\n<standard error>".
-std::string MountAndRun(const FullDiskCase& c, const std::string& dir, int in) {
+// "<hang> <exit code> <file size>\n<standard error>".
+std::string MountAndRun(const FullDiskCase& c, const std::string& dir, const std::string& input) {
   if (unshare(CLONE_NEWNS) != 0)
     return std::string("skip unshare(CLONE_NEWNS): ") + std::strerror(errno);
   if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
@@ -204,31 +180,32 @@ std::string MountAndRun(const FullDiskCase& c, const std::string& dir, int in) {
   const std::string file = dir + "/out";
   const int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (out < 0) return std::string("skip opening a file on it: ") + std::strerror(errno);
-  HostileProcess::Options options;
-  options.stdin_fd = in;
-  options.stdout_fd = out;
-  HostileProcess p(POLYROOT_BINARY, options);
-  if (!p.started()) return "skip " + p.why_not();
-  int status = 0;
-  const bool ended = p.Wait(kLimitSeconds, &status);
+  ProcessOptions options;
+  options.input_kind = InputKind::kFile;
+  options.input = input;
+  options.output_kind = OutputKind::kDescriptor;
+  options.output_fd = out;
+  options.timeout = kLimit;
+  const ProcessResult r = e2e::RunProcess(options);
+  close(out);
   struct stat st;
   const long size = stat(file.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-  return std::to_string(ended ? 0 : 1) + " " + std::to_string(status) + " " + std::to_string(size) +
-         "\n" + p.Diagnostic();
+  const int status = r.exited ? r.exit_code : -1;
+  return std::to_string(r.timed_out ? 1 : 0) + " " + std::to_string(status) + " " +
+         std::to_string(size) + "\n" + r.err;
 }
 
 FullDiskRun RunOnFullDisk(const FullDiskCase& c, const std::string& input) {
   char dir_template[] = "/tmp/polyroot_tmpfs_XXXXXX";
   if (mkdtemp(dir_template) == nullptr) std::abort();
   const std::string dir = dir_template;
-  const int in = InputFile(input);
   int result[2];
   if (pipe(result) != 0) std::abort();
   const pid_t helper = fork();
   if (helper < 0) std::abort();
   if (helper == 0) {
     close(result[0]);
-    const std::string text = MountAndRun(c, dir, in);
+    const std::string text = MountAndRun(c, dir, input);
     size_t done = 0;
     while (done < text.size()) {
       const ssize_t w = write(result[1], text.data() + done, text.size() - done);
@@ -238,7 +215,6 @@ FullDiskRun RunOnFullDisk(const FullDiskCase& c, const std::string& input) {
     _exit(0);
   }
   close(result[1]);
-  close(in);
   std::string text;
   char buffer[4096];
   ssize_t n;
@@ -254,7 +230,7 @@ FullDiskRun RunOnFullDisk(const FullDiskCase& c, const std::string& input) {
     return r;
   }
   int hang = 0;
-  if (std::sscanf(text.c_str(), "%d %d %ld", &hang, &r.status, &r.file_size) != 3) std::abort();
+  if (std::sscanf(text.c_str(), "%d %d %ld", &hang, &r.exit_code, &r.file_size) != 3) std::abort();
   r.hang = hang != 0;
   r.diagnostic = text.substr(text.find('\n') + 1);
   return r;
@@ -265,16 +241,15 @@ class FullDiskTest : public ::testing::TestWithParam<FullDiskCase> {};
 TEST_P(FullDiskTest, EndsWithReportOnStandardError) {
   const FullDiskCase& c = GetParam();
   const std::string input = TypicalInput(c.extra_cycles);
-  const Finished expected = RunUndisturbed(input);
-  ASSERT_EQ(expected.exit_code, 0);
-  ASSERT_GT(static_cast<long>(expected.output.size()), c.kept) << "the output would fit";
+  const ProcessResult expected = RunUndisturbed(input);
+  ASSERT_EQ(expected.exit_code, 0) << expected.Status();
+  ASSERT_GT(static_cast<long>(expected.out.size()), c.kept) << "the output would fit";
 
   const FullDiskRun r = RunOnFullDisk(c, input);
   if (!r.skip_reason.empty())
     GTEST_SKIP() << "no small file system can be mounted here: " << r.skip_reason;
   ASSERT_FALSE(r.hang) << "hang on a full file system";
-  ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status);
-  EXPECT_EQ(WEXITSTATUS(r.status), 1);
+  EXPECT_EQ(r.exit_code, 1) << "-1: ended by a signal";
   EXPECT_EQ(r.file_size, c.kept);
   ExpectInOutReport(r.diagnostic, ENOSPC);
 }

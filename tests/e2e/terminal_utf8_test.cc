@@ -3,101 +3,65 @@
 // screen. The screen must show the Japanese texts readably.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/program_command.h"
+#include "support/process_runner.h"
 
 namespace {
 
-constexpr int kPromptTimeoutMs = 10000;
+using polyroot::e2e::InputKind;
+using polyroot::e2e::Millis;
+using polyroot::e2e::OutputKind;
+using polyroot::e2e::Process;
+using polyroot::e2e::ProcessOptions;
 
-// The environment's entries, then the program with its arguments.
-std::vector<std::string> Command(std::vector<std::string> env,
-                                 const std::vector<std::string>& arguments = {}) {
-  const std::vector<std::string> program = polyroot::test_support::ProgramCommand(arguments);
-  env.insert(env.end(), program.begin(), program.end());
-  return env;
-}
+constexpr Millis kPromptTimeout(10000);
 
+const std::vector<std::string> kUtf8Locale = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+const std::vector<std::string> kCLocale = {"LANG=C", "LC_ALL=C"};
+
+// The program in a pseudo-terminal with these locale variables and arguments.
 class Terminal {
  public:
-  explicit Terminal(const std::vector<std::string>& env_and_args) {
-    struct winsize ws = {24, 80, 0, 0};
-    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) {
-      std::vector<char*> argv;
-      std::vector<char*> envp;
-      for (const std::string& s : env_and_args) {
-        (s.find('=') != std::string::npos && argv.empty() ? envp : argv)
-            .push_back(const_cast<char*>(s.c_str()));
-      }
-      argv.push_back(nullptr);
-      envp.push_back(nullptr);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-  }
-  ~Terminal() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
+  explicit Terminal(const std::vector<std::string>& environment,
+                    const std::vector<std::string>& arguments = {})
+      : process_(Options(environment, arguments)) {}
 
-  // Reads the screen until `text` has appeared; false on timeout.
+  // Reads the screen until `text` has appeared after what was seen before;
+  // false on timeout.
   bool WaitFor(const std::string& text) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kPromptTimeoutMs);
-    while (screen_.find(text, seen_) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
-      if (left <= 0) return false;
-      struct pollfd p = {master_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-      char buf[512];
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) return screen_.find(text, seen_) != std::string::npos;
-      screen_.append(buf, static_cast<size_t>(n));
-    }
-    seen_ = screen_.find(text, seen_) + text.size();
-    return true;
+    const bool found = process_.PumpUntil(
+        [&] { return process_.out().find(text, seen_) != std::string::npos; }, kPromptTimeout);
+    if (found) seen_ = process_.out().find(text, seen_) + text.size();
+    return found;
   }
 
-  void Type(const std::string& line) {
-    const std::string keys = line + "\r";  // Enter
-    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  }
+  void Type(const std::string& line) { ASSERT_TRUE(process_.Write(line + "\r")); }  // Enter
 
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Wait() { return process_.Finish().exit_code; }
 
-  const std::string& screen() const { return screen_; }
+  const std::string& screen() const { return process_.out(); }
 
  private:
-  int master_ = -1;
-  pid_t pid_ = -1;
-  std::string screen_;
+  static ProcessOptions Options(const std::vector<std::string>& environment,
+                                const std::vector<std::string>& arguments) {
+    ProcessOptions o;
+    o.input_kind = InputKind::kTerminal;
+    o.output_kind = OutputKind::kTerminal;
+    o.environment = environment;
+    o.arguments = arguments;
+    return o;
+  }
+
+  Process process_;
   size_t seen_ = 0;
 };
 
 TEST(TerminalUtf8, APersonReadsTheDialogueAndTheRoot) {
-  Terminal t(Command({"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
+  Terminal t(kUtf8Locale);
   ASSERT_TRUE(t.WaitFor("高次方程式の実数解（二分法）")) << t.screen();
   ASSERT_TRUE(t.WaitFor("何次方程式ですか [1-9] ? ")) << t.screen();
   t.Type("3");
@@ -118,7 +82,7 @@ TEST(TerminalUtf8, APersonReadsTheDialogueAndTheRoot) {
 }
 
 TEST(TerminalUtf8, TheErrorReportIsReadableToo) {
-  Terminal t(Command({"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
+  Terminal t(kUtf8Locale);
   ASSERT_TRUE(t.WaitFor("何次方程式ですか [1-9] ? ")) << t.screen();
   t.Type("abc");
   ASSERT_TRUE(t.WaitFor("EInOutErrorがモジュール polyroot の ")) << t.screen();
@@ -129,13 +93,13 @@ TEST(TerminalUtf8, TheErrorReportIsReadableToo) {
 
 TEST(TerminalUtf8, OtherLocalesAndTheOptionKeepCodePage932) {
   struct Case {
-    std::vector<std::string> command;
+    std::vector<std::string> environment;
+    std::vector<std::string> arguments;
   };
   const std::string cp932_prompt = "\x89\xBD\x8E\x9F\x95\xFB\x92\xF6\x8E\xAE";  // 何次方程式
-  for (const Case& c : {Case{Command({"LANG=C", "LC_ALL=C"})},
-                        Case{Command({"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, {"--encoding=cp932"})}}) {
-    Terminal t(c.command);
-    EXPECT_TRUE(t.WaitFor(cp932_prompt)) << c.command[0] << " " << c.command.back();
+  for (const Case& c : {Case{kCLocale, {}}, Case{kUtf8Locale, {"--encoding=cp932"}}}) {
+    Terminal t(c.environment, c.arguments);
+    EXPECT_TRUE(t.WaitFor(cp932_prompt)) << c.environment[0] << " " << c.arguments.size();
   }
 }
 

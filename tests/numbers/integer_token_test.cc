@@ -1,4 +1,5 @@
-// The integer token conversion, and ReadInteger's 32-byte token limit.
+// The integer token conversion: decimal and hexadecimal forms, the range, and
+// what makes a token malformed.
 #include "numbers/integer_token.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-
-#include "errors/pending_io_error.h"
-#include "platform/memory_console.h"
-#include "streams/input.h"
 
 namespace polyroot {
 namespace {
@@ -104,72 +100,6 @@ TEST_P(IntegerTokenTable, ConvertsWholeToken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, IntegerTokenTable, ::testing::ValuesIn(kIntegerCases));
-
-// ReadInteger on a whole stream: separators, the token limit, code 106.
-class ReadIntegerStream : public ::testing::Test {
- protected:
-  void Use(std::string input) {
-    input_ = std::move(input);
-    platform::MemoryConsole::Options options;
-    options.filter_line_ends = false;
-    console_.emplace(input_, options);
-    PrepareInput(*console_);
-    PendingIOError = 0;
-  }
-  std::string input_;  // the console holds a view of it
-  std::optional<platform::MemoryConsole> console_;
-};
-
-TEST_F(ReadIntegerStream, TokenIsCutAt32Bytes) {
-  // 31 zeros and "56": the first 32 bytes are the number, "6" stays.
-  Use(std::string(31, '0') + "56\r\n7\r\n");
-  EXPECT_EQ(ReadInteger(), 5);
-  EXPECT_EQ(PendingIOError, 0);
-  EXPECT_EQ(ReadChar(), '6');  // not consumed by the cut token
-  SkipLine();
-  EXPECT_EQ(ReadInteger(), 7);
-  EXPECT_EQ(PendingIOError, 0);
-}
-
-TEST_F(ReadIntegerStream, CutTokenRestIsTheNextNumber) {
-  Use(std::string(31, '0') + "56 8\r\n");
-  EXPECT_EQ(ReadInteger(), 5);
-  EXPECT_EQ(ReadInteger(), 6);
-  EXPECT_EQ(ReadInteger(), 8);
-  EXPECT_EQ(PendingIOError, 0);
-}
-
-TEST_F(ReadIntegerStream, ThirtyTwoByteTokenIsWhole) {
-  Use(std::string(30, '0') + "42\r\n");
-  EXPECT_EQ(ReadInteger(), 42);
-  EXPECT_EQ(ReadChar(), '\r');  // the separator after the token stays
-  EXPECT_EQ(PendingIOError, 0);
-}
-
-TEST_F(ReadIntegerStream, MalformedTokenSets106AndIsConsumed) {
-  Use("12abc 34\r\n");
-  ReadInteger();
-  EXPECT_EQ(PendingIOError, kIoBadNumber);
-  EXPECT_EQ(ReadChar(), ' ');  // the byte that ended the token stays
-  EXPECT_EQ(ReadInteger(), 34);
-  EXPECT_EQ(PendingIOError, kIoBadNumber);  // never cleared by a later read
-}
-
-TEST_F(ReadIntegerStream, CutTokenThatIsMalformedSets106) {
-  // 33 digits of 9: the first 32 are out of range.
-  Use(std::string(33, '9') + "\r\n");
-  ReadInteger();
-  EXPECT_EQ(PendingIOError, kIoBadNumber);
-  EXPECT_EQ(ReadInteger(), 9);
-}
-
-TEST_F(ReadIntegerStream, FullWidthSpaceIsATokenByte) {
-  Use("1\x81\x40"
-      "2\r\n");
-  ReadInteger();
-  EXPECT_EQ(PendingIOError, kIoBadNumber);
-  EXPECT_EQ(ReadChar(), '\r');
-}
 
 }  // namespace
 }  // namespace polyroot

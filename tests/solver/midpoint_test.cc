@@ -13,20 +13,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <random>
 
 #include "arith/extended.h"
+#include "support/unit_support.h"
 
 namespace polyroot {
 namespace {
 
-uint64_t BitsOfDouble(double d) {
-  uint64_t b;
-  std::memcpy(&b, &d, sizeof b);
-  return b;
-}
+using testing::DoubleBits;
 
 double Statement(double l, double r) {
   return RoundToDouble((ExtendedFromDouble(l) + ExtendedFromDouble(r)) / ExtendedFromDouble(2.0));
@@ -39,7 +35,7 @@ bool CheckPair(double l, double r) {
     double m = 0.0;
     if (MidpointInDouble(l, r, &m)) {
       taken = true;
-      EXPECT_EQ(BitsOfDouble(m), BitsOfDouble(Statement(l, r)))
+      EXPECT_EQ(DoubleBits(m), DoubleBits(Statement(l, r)))
           << std::hexfloat << "l = " << l << ", r = " << r;
     }
     std::swap(l, r);
@@ -133,7 +129,7 @@ TEST(Midpoint, DoubleRouteStaysForEveryLaterPair) {
     for (int32_t step = 0; step < 70; ++step) {
       ASSERT_TRUE(StaysInDoubleRoute(l, r)) << std::hexfloat << l << " " << r;
       const double m = (l + r) * 0.5;
-      ASSERT_EQ(BitsOfDouble(m), BitsOfDouble(Statement(l, r))) << std::hexfloat << l << " " << r;
+      ASSERT_EQ(DoubleBits(m), DoubleBits(Statement(l, r))) << std::hexfloat << l << " " << r;
       if (m == l || m == r) break;
       if (rng() & 1) {
         l = m;

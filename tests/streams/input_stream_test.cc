@@ -18,6 +18,7 @@
 #include "platform/line_end_filter.h"
 #include "platform/memory_console.h"
 #include "streams/input.h"
+#include "support/scripted_console.h"
 
 namespace polyroot {
 namespace {
@@ -25,39 +26,7 @@ namespace {
 using platform::HandleKind;
 using platform::IoResult;
 
-// An input whose opening answers and raw reads are scripted.
-class ScriptedInput final : public platform::Console {
- public:
-  struct ReadAnswer {
-    std::string bytes;
-    int error = 0;
-  };
-  std::deque<bool> open_answers;  // when empty: the input opens
-  std::deque<ReadAnswer> reads;   // when empty: end of input
-
-  int opens = 0;
-  std::vector<size_t> capacities;  // of every read request
-
-  bool OpenInput() override {
-    ++opens;
-    if (open_answers.empty()) return true;
-    const bool ok = open_answers.front();
-    open_answers.pop_front();
-    return ok;
-  }
-  IoResult Read(uint8_t* buffer, size_t capacity) override {
-    capacities.push_back(capacity);
-    if (reads.empty()) return {0, 0};
-    ReadAnswer a = std::move(reads.front());
-    reads.pop_front();
-    if (a.error != 0) return {0, a.error};
-    std::memcpy(buffer, a.bytes.data(), a.bytes.size());
-    return {a.bytes.size(), 0};
-  }
-  HandleKind OpenOutput() override { return HandleKind::kOther; }
-  IoResult Write(const uint8_t*, size_t count) override { return {count, 0}; }
-  void WriteDiagnostic(const uint8_t*, size_t) override {}
-};
+using testing::ScriptedConsole;
 
 class InputStreamTest : public ::testing::Test {
  protected:
@@ -263,8 +232,8 @@ TEST_F(InputStreamTest, EndOfInputWhileSkippingSeparators) {
 // --- Failures ---
 
 TEST_F(InputStreamTest, InputNotAvailableRecords104AndIsTriedAgain) {
-  ScriptedInput console;
-  console.open_answers = {false, false, false, false};
+  ScriptedConsole console;
+  console.input_open_answers = {false, false, false, false};
   console.reads = {{"42\r\n"}};
   Bind(console);
   EXPECT_EQ(ReadChar(), 26);
@@ -278,14 +247,14 @@ TEST_F(InputStreamTest, InputNotAvailableRecords104AndIsTriedAgain) {
   PendingIOError = 0;
   SkipLine();
   EXPECT_EQ(PendingIOError, kIoInputNotOpen);
-  EXPECT_EQ(console.opens, 4);
-  EXPECT_TRUE(console.capacities.empty());
+  EXPECT_EQ(console.input_opens, 4);
+  EXPECT_TRUE(console.read_capacities.empty());
   PendingIOError = 0;
   EXPECT_EQ(ReadInteger(), 42);  // the fifth attempt opens the stream
-  EXPECT_EQ(console.opens, 5);
+  EXPECT_EQ(console.input_opens, 5);
   EXPECT_EQ(PendingIOError, 0);
   EXPECT_EQ(ReadChar(), 13);
-  EXPECT_EQ(console.opens, 5) << "opened once, kept open";
+  EXPECT_EQ(console.input_opens, 5) << "opened once, kept open";
 }
 
 TEST_F(InputStreamTest, UnavailableMemoryInputBehavesAsEndOfInput) {
@@ -298,7 +267,7 @@ TEST_F(InputStreamTest, UnavailableMemoryInputBehavesAsEndOfInput) {
 }
 
 TEST_F(InputStreamTest, ReadErrorIsRecordedAndTheNextRequestReadsAgain) {
-  ScriptedInput console;
+  ScriptedConsole console;
   console.reads = {{"", 5}, {"", 13}, {"42\r\n"}};
   Bind(console);
   EXPECT_EQ(ReadInteger(), 0);  // the failed read ends the number read
@@ -307,11 +276,11 @@ TEST_F(InputStreamTest, ReadErrorIsRecordedAndTheNextRequestReadsAgain) {
   EXPECT_EQ(PendingIOError, 13);
   EXPECT_EQ(ReadInteger(), 42);  // nothing was consumed; reading goes on
   EXPECT_EQ(PendingIOError, 13);
-  EXPECT_EQ(console.capacities.size(), 3u);
+  EXPECT_EQ(console.read_capacities.size(), 3u);
 }
 
 TEST_F(InputStreamTest, ReadErrorEndsATokenWhichIsStillConverted) {
-  ScriptedInput console;
+  ScriptedConsole console;
   console.reads = {{"7"}, {"", 5}, {"8\r\n"}};
   Bind(console);
   EXPECT_EQ(ReadInteger(), 7);
@@ -331,17 +300,17 @@ TEST_F(InputStreamTest, PersistentReadErrorReadsAgainEachTime) {
 }
 
 TEST_F(InputStreamTest, RequestsAreAtMost128BytesAndOnlyWhenTheBufferIsUsedUp) {
-  ScriptedInput console;
+  ScriptedConsole console;
   console.reads = {{std::string(128, 'a')}, {std::string(128, 'b')}, {std::string(44, 'c')}};
   Bind(console);
   for (int i = 0; i < 128; ++i) ReadChar();
-  EXPECT_EQ(console.capacities.size(), 1u);
+  EXPECT_EQ(console.read_capacities.size(), 1u);
   ReadChar();
-  EXPECT_EQ(console.capacities.size(), 2u);
+  EXPECT_EQ(console.read_capacities.size(), 2u);
   for (int i = 0; i < 127 + 44; ++i) ReadChar();
-  EXPECT_EQ(console.capacities.size(), 3u);
+  EXPECT_EQ(console.read_capacities.size(), 3u);
   EXPECT_EQ(ReadChar(), 26);
-  for (const size_t c : console.capacities) EXPECT_LE(c, 128u);
+  for (const size_t c : console.read_capacities) EXPECT_LE(c, 128u);
 }
 
 TEST_F(InputStreamTest, MemoryInputIsReadIn128ByteRequests) {
@@ -461,6 +430,60 @@ TEST_F(InputStreamTest, FilteredInputSplitBetweenCrAndLf) {
   EXPECT_EQ(ReadInteger(), 2);
   SkipLine();
   EXPECT_EQ(ReadChar(), 26);
+}
+
+// ReadInteger on a whole stream: separators, the 32-byte token limit, code 106.
+class ReadIntegerStream : public InputStreamTest {};
+
+TEST_F(ReadIntegerStream, TokenIsCutAt32Bytes) {
+  // 31 zeros and "56": the first 32 bytes are the number, "6" stays.
+  Raw(std::string(31, '0') + "56\r\n7\r\n");
+  EXPECT_EQ(ReadInteger(), 5);
+  EXPECT_EQ(PendingIOError, 0);
+  EXPECT_EQ(ReadChar(), '6');  // not consumed by the cut token
+  SkipLine();
+  EXPECT_EQ(ReadInteger(), 7);
+  EXPECT_EQ(PendingIOError, 0);
+}
+
+TEST_F(ReadIntegerStream, CutTokenRestIsTheNextNumber) {
+  Raw(std::string(31, '0') + "56 8\r\n");
+  EXPECT_EQ(ReadInteger(), 5);
+  EXPECT_EQ(ReadInteger(), 6);
+  EXPECT_EQ(ReadInteger(), 8);
+  EXPECT_EQ(PendingIOError, 0);
+}
+
+TEST_F(ReadIntegerStream, ThirtyTwoByteTokenIsWhole) {
+  Raw(std::string(30, '0') + "42\r\n");
+  EXPECT_EQ(ReadInteger(), 42);
+  EXPECT_EQ(ReadChar(), '\r');  // the separator after the token stays
+  EXPECT_EQ(PendingIOError, 0);
+}
+
+TEST_F(ReadIntegerStream, MalformedTokenSets106AndIsConsumed) {
+  Raw("12abc 34\r\n");
+  ReadInteger();
+  EXPECT_EQ(PendingIOError, kIoBadNumber);
+  EXPECT_EQ(ReadChar(), ' ');  // the byte that ended the token stays
+  EXPECT_EQ(ReadInteger(), 34);
+  EXPECT_EQ(PendingIOError, kIoBadNumber);  // never cleared by a later read
+}
+
+TEST_F(ReadIntegerStream, CutTokenThatIsMalformedSets106) {
+  // 33 digits of 9: the first 32 are out of range.
+  Raw(std::string(33, '9') + "\r\n");
+  ReadInteger();
+  EXPECT_EQ(PendingIOError, kIoBadNumber);
+  EXPECT_EQ(ReadInteger(), 9);
+}
+
+TEST_F(ReadIntegerStream, FullWidthSpaceIsATokenByte) {
+  Raw("1\x81\x40"
+      "2\r\n");
+  ReadInteger();
+  EXPECT_EQ(PendingIOError, kIoBadNumber);
+  EXPECT_EQ(ReadChar(), '\r');
 }
 
 }  // namespace

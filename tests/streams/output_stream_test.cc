@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/memory_console.h"
 #include "streams/output.h"
+#include "support/scripted_console.h"
 
 namespace polyroot {
 namespace {
@@ -22,42 +23,7 @@ namespace {
 using platform::HandleKind;
 using platform::IoResult;
 
-// An output whose opening answers and write results are scripted; once a
-// script runs out, opening gives `default_kind` and writes succeed.
-class ScriptedOutput final : public platform::Console {
- public:
-  std::deque<HandleKind> open_answers;
-  HandleKind default_kind = HandleKind::kOther;
-  std::deque<int> write_errors;  // 0: the write succeeds
-  size_t short_write_limit = std::numeric_limits<size_t>::max();
-
-  int opens = 0;
-  std::vector<size_t> write_sizes;  // every call, failed ones included
-  std::string written;              // the bytes of the successful calls
-
-  bool OpenInput() override { return false; }
-  IoResult Read(uint8_t*, size_t) override { return {0, 0}; }
-  HandleKind OpenOutput() override {
-    ++opens;
-    if (open_answers.empty()) return default_kind;
-    const HandleKind k = open_answers.front();
-    open_answers.pop_front();
-    return k;
-  }
-  IoResult Write(const uint8_t* bytes, size_t count) override {
-    write_sizes.push_back(count);
-    int error = 0;
-    if (!write_errors.empty()) {
-      error = write_errors.front();
-      write_errors.pop_front();
-    }
-    if (error != 0) return {0, error};
-    const size_t n = count < short_write_limit ? count : short_write_limit;
-    written.append(reinterpret_cast<const char*>(bytes), n);
-    return {n, 0};
-  }
-  void WriteDiagnostic(const uint8_t*, size_t) override {}
-};
+using testing::ScriptedConsole;
 
 class OutputStreamTest : public ::testing::Test {
  protected:
@@ -189,38 +155,38 @@ TEST_F(OutputStreamTest, PieceLongerThanTheBufferIsDeliveredInFullBlocks) {
 }
 
 TEST_F(OutputStreamTest, OpenedAtTheFirstWriteOnly) {
-  ScriptedOutput console;
+  ScriptedConsole console;
   Use(console);
-  EXPECT_EQ(console.opens, 0);
+  EXPECT_EQ(console.output_opens, 0);
   WriteText("a", 1);
   WriteText("b", 1);
   EndWrite();
   WriteLine();
-  EXPECT_EQ(console.opens, 1);
+  EXPECT_EQ(console.output_opens, 1);
   EXPECT_EQ(PendingIOError, 0);
 }
 
 // --- Failures ---
 
 TEST_F(OutputStreamTest, UnavailableOutputRecords105Then103AndIsRetriedByTheNextStatement) {
-  ScriptedOutput console;
-  console.open_answers = {HandleKind::kUnavailable};
+  ScriptedConsole console;
+  console.output_open_answers = {HandleKind::kUnavailable};
   Use(console);
   WriteText("ab", 2);
   EXPECT_EQ(PendingIOError, kIoOutputNoHandle);
-  EXPECT_EQ(console.opens, 1);
+  EXPECT_EQ(console.output_opens, 1);
   PendingIOError = 0;
   WriteInteger(5, 3);  // no second opening in the same statement
   EXPECT_EQ(PendingIOError, kIoOutputNoHandle);
-  EXPECT_EQ(console.opens, 1);
+  EXPECT_EQ(console.output_opens, 1);
   WriteLine();
   EXPECT_EQ(PendingIOError, kIoOutputNotOpen);
-  EXPECT_EQ(console.opens, 1);
+  EXPECT_EQ(console.output_opens, 1);
   EXPECT_TRUE(console.write_sizes.empty());
 
   PendingIOError = 0;  // as CheckIO would
   WriteText("cd", 2);  // the next statement tries again, and now succeeds
-  EXPECT_EQ(console.opens, 2);
+  EXPECT_EQ(console.output_opens, 2);
   WriteLine();
   FinishOutput();
   EXPECT_EQ(console.written, "cd\r\n");
@@ -245,7 +211,7 @@ TEST_F(OutputStreamTest, UnavailableOutputEndsEveryStatementWith103) {
 }
 
 TEST_F(OutputStreamTest, EndWriteOnAStreamNeverOpenedRecords103) {
-  ScriptedOutput console;
+  ScriptedConsole console;
   Use(console);
   EndWrite();
   EXPECT_EQ(PendingIOError, kIoOutputNotOpen);
@@ -253,7 +219,7 @@ TEST_F(OutputStreamTest, EndWriteOnAStreamNeverOpenedRecords103) {
 }
 
 TEST_F(OutputStreamTest, FailedWriteLosesTheBlockAndTheRestOfThePiece) {
-  ScriptedOutput console;
+  ScriptedConsole console;
   console.write_errors = {28};  // the first delivery fails
   Use(console);
   WriteText("1234", 4);
@@ -268,8 +234,8 @@ TEST_F(OutputStreamTest, FailedWriteLosesTheBlockAndTheRestOfThePiece) {
 }
 
 TEST_F(OutputStreamTest, FailedDeliveryAtStatementEndOnACharacterDevice) {
-  ScriptedOutput console;
-  console.default_kind = HandleKind::kCharacterDevice;
+  ScriptedConsole console;
+  console.default_output_kind = HandleKind::kCharacterDevice;
   console.write_errors = {32};
   Use(console);
   WriteText("abc", 3);
@@ -284,8 +250,8 @@ TEST_F(OutputStreamTest, FailedDeliveryAtStatementEndOnACharacterDevice) {
 }
 
 TEST_F(OutputStreamTest, ShortWriteCountsAsSuccess) {
-  ScriptedOutput console;
-  console.default_kind = HandleKind::kCharacterDevice;
+  ScriptedConsole console;
+  console.default_output_kind = HandleKind::kCharacterDevice;
   console.short_write_limit = 2;
   Use(console);
   WriteText("abcdef", 6);
@@ -295,8 +261,8 @@ TEST_F(OutputStreamTest, ShortWriteCountsAsSuccess) {
 }
 
 TEST_F(OutputStreamTest, LaterFailureReplacesTheRecordedCode) {
-  ScriptedOutput console;
-  console.default_kind = HandleKind::kCharacterDevice;
+  ScriptedConsole console;
+  console.default_output_kind = HandleKind::kCharacterDevice;
   console.write_errors = {5, 28};
   Use(console);
   WriteText("a", 1);
@@ -329,7 +295,7 @@ TEST_F(OutputStreamTest, WideFieldDropsItsBlanksOncePendingErrorIsSet) {
 }
 
 TEST_F(OutputStreamTest, FailureWhileWritingBlanksDropsTheRest) {
-  ScriptedOutput console;
+  ScriptedConsole console;
   console.write_errors = {28};
   Use(console);
   WriteReal(E(1.0), 400, 2);  // the second piece of 64 blanks fills the buffer
@@ -339,7 +305,7 @@ TEST_F(OutputStreamTest, FailureWhileWritingBlanksDropsTheRest) {
 }
 
 TEST_F(OutputStreamTest, FinishOutputFailureIsRecorded) {
-  ScriptedOutput console;
+  ScriptedConsole console;
   console.write_errors = {28};
   Use(console);
   WriteText("abc", 3);
@@ -351,10 +317,10 @@ TEST_F(OutputStreamTest, FinishOutputFailureIsRecorded) {
 }
 
 TEST_F(OutputStreamTest, FinishOutputOnAStreamNeverOpenedDoesNothing) {
-  ScriptedOutput console;
+  ScriptedConsole console;
   Use(console);
   FinishOutput();
-  EXPECT_EQ(console.opens, 0);
+  EXPECT_EQ(console.output_opens, 0);
   EXPECT_TRUE(console.write_sizes.empty());
   EXPECT_EQ(PendingIOError, 0);
 }

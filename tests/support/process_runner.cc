@@ -19,7 +19,6 @@
 #include <cstring>
 #include <thread>
 
-#include "support/program_command.h"
 #include "support/wine.h"
 
 #ifndef POLYROOT_BINARY
@@ -51,6 +50,24 @@ void IgnoreSigpipeOnce() {
   }();
   (void)done;
 }
+
+// The emulator's absolute path and arguments when the tests run under one
+// (a cross build defines POLYROOT_EMULATOR as them, separated by spaces).
+std::vector<std::string> EmulatorWords() {
+  std::vector<std::string> words;
+#ifdef POLYROOT_EMULATOR
+  const std::string_view emulator = POLYROOT_EMULATOR;
+  for (std::size_t start = 0; start < emulator.size();) {
+    const std::size_t end = std::min(emulator.find(' ', start), emulator.size());
+    if (end > start) words.emplace_back(emulator.substr(start, end - start));
+    start = end + 1;
+  }
+#endif
+  return words;
+}
+
+// NAME of "NAME=value".
+std::string_view VariableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
 
 std::string ReadWholeFile(const std::string& path) {
   std::string data;
@@ -141,7 +158,10 @@ void Process::Start(const ProcessOptions& o) {
 
   if (terminal) {
     int master = -1;
-    if (openpty(&master, &tty_slave, nullptr, nullptr, nullptr) != 0) {
+    winsize size{};
+    size.ws_row = o.terminal_rows;
+    size.ws_col = o.terminal_columns;
+    if (openpty(&master, &tty_slave, nullptr, nullptr, &size) != 0) {
       ADD_FAILURE() << "openpty: " << std::strerror(errno);
       return;
     }
@@ -249,6 +269,11 @@ void Process::Start(const ProcessOptions& o) {
     case OutputKind::kTerminal:
       child_out = tty_slave;
       break;
+    case OutputKind::kDescriptor:
+      child_out = fcntl(o.output_fd, F_DUPFD_CLOEXEC, 3);
+      if (child_out < 0)
+        ADD_FAILURE() << "output_fd " << o.output_fd << ": " << std::strerror(errno);
+      break;
   }
 
   if (o.output_kind == OutputKind::kPipe && o.close_output_after == 0) CloseFd(out_fd_);
@@ -256,7 +281,7 @@ void Process::Start(const ProcessOptions& o) {
   // Under an emulator (a cross build's tests) the emulator is started, with
   // the program's argv[0] (qemu-user's -0) and path as its last arguments.
   std::string exec_path = options_.binary;
-  std::vector<std::string> words = test_support::EmulatorWords();
+  std::vector<std::string> words = EmulatorWords();
   if (words.empty()) {
     words.push_back(options_.argv0);
   } else {
@@ -264,7 +289,10 @@ void Process::Start(const ProcessOptions& o) {
     words.insert(words.end(), {"-0", options_.argv0, options_.binary});
   }
   if (!windows_program_.empty()) words.push_back(windows_program_);
-  const std::vector<char*> argv = test_support::Argv(words);
+  words.insert(words.end(), o.arguments.begin(), o.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   std::vector<std::string> env_strings;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view entry(*e);
@@ -279,6 +307,11 @@ void Process::Start(const ProcessOptions& o) {
     env_strings.emplace_back(entry);
   }
   if (o.c_locale) env_strings.emplace_back("LC_ALL=C");
+  for (const std::string& entry : o.environment) {
+    std::erase_if(env_strings,
+                  [&](const std::string& e) { return VariableName(e) == VariableName(entry); });
+    env_strings.push_back(entry);
+  }
   if (!windows_program_.empty()) {
     env_strings.emplace_back(WinePrefixVariable());
     env_strings.emplace_back(kWineDebugVariable);
@@ -297,12 +330,13 @@ void Process::Start(const ProcessOptions& o) {
     return;
   }
   if (pid_ == 0) {
-    // The child: async-signal-safe calls only.
+    // The child: async-signal-safe calls only. Every signal starts at its
+    // default treatment (SIGPIPE included), so what the program does about
+    // them is its own; SIGKILL, SIGSTOP and the gaps just fail.
     struct sigaction dfl;
     std::memset(&dfl, 0, sizeof dfl);
     dfl.sa_handler = SIG_DFL;
-    sigaction(SIGPIPE, &dfl, nullptr);
-    sigaction(SIGINT, &dfl, nullptr);
+    for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -456,6 +490,22 @@ bool Process::Running() {
   return true;
 }
 
+bool Process::BlockedInRead() const {
+  // "0 0x0 ..." is read(2) on descriptor 0; a running task shows "running".
+  const std::string call = ReadWholeFile("/proc/" + std::to_string(pid_) + "/syscall");
+  if (call.rfind("0 0x0 ", 0) == 0) return true;
+  if (!call.empty()) return false;
+  // Without that file: asleep in a pipe read.
+  return ReadWholeFile("/proc/" + std::to_string(pid_) + "/wchan") == "pipe_read";
+}
+
+bool Process::Stopped() const {
+  const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid_) + "/stat");
+  const std::size_t close_paren = stat.rfind(')');
+  return close_paren != std::string::npos && stat.size() > close_paren + 2 &&
+         stat[close_paren + 2] == 'T';
+}
+
 ProcessResult Process::Finish(Millis timeout) {
   ProcessResult result;
   if (pid_ <= 0) return result;
@@ -501,6 +551,15 @@ ProcessResult Process::Finish(Millis timeout) {
 ProcessResult RunProcess(const ProcessOptions& options) {
   Process process(options);
   return process.Finish(options.timeout);
+}
+
+bool Eventually(const std::function<bool()>& condition, Millis timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!condition()) {
+    if (Clock::now() >= deadline) return condition();
+    std::this_thread::sleep_for(Millis(10));
+  }
+  return true;
 }
 
 std::string ToCp932(std::string_view utf8) {

@@ -1,10 +1,13 @@
-// Runs the built polyroot binary as a real process for the end-to-end tests.
+// THE process harness: every test that starts the built polyroot binary
+// does so through it.
 //
 // The child gets its standard input, output and error set up as the test asks
-// (pipes, closed descriptors, /dev/full, a file, a directory, a SOCK_SEQPACKET
-// socket that keeps every write(2) as one record, or a pseudo-terminal), is
-// started with fork/exec (no shell) and is killed when a deadline passes, so
-// that no test can hang.
+// (pipes, closed descriptors, /dev/full, a file, a directory, a descriptor of
+// the test's own, a SOCK_SEQPACKET socket that keeps every write(2) as one
+// record, or a pseudo-terminal), is started with fork/exec (no shell; under
+// the emulator of a cross build, or through Wine for the Windows build), with
+// every signal at its default treatment, and is killed when a deadline
+// passes, so that no test can hang.
 #ifndef POLYROOT_TESTS_SUPPORT_PROCESS_RUNNER_H_
 #define POLYROOT_TESTS_SUPPORT_PROCESS_RUNNER_H_
 
@@ -33,17 +36,19 @@ enum class InputKind {
 
 // What the child's standard output is.
 enum class OutputKind {
-  kPipe,       // a pipe the test reads
-  kClosed,     // descriptor 1 closed (>&-)
-  kDevFull,    // /dev/full: every write fails with ENOSPC
-  kFile,       // a regular file in a temporary directory, read back at the end
-  kSeqPacket,  // a SOCK_SEQPACKET socketpair: one record per write(2)
-  kTerminal,   // the slave of a pseudo-terminal (echo and output processing off)
+  kPipe,        // a pipe the test reads
+  kClosed,      // descriptor 1 closed (>&-)
+  kDevFull,     // /dev/full: every write fails with ENOSPC
+  kFile,        // a regular file in a temporary directory, read back at the end
+  kSeqPacket,   // a SOCK_SEQPACKET socketpair: one record per write(2)
+  kTerminal,    // the slave of a pseudo-terminal (echo and output processing off)
+  kDescriptor,  // ProcessOptions::output_fd, a descriptor the test opened
 };
 
 struct ProcessOptions {
-  std::string binary;  // empty: the polyroot binary of this build
-  std::string argv0;   // empty: the same as the binary path
+  std::string binary;                  // empty: the polyroot binary of this build
+  std::string argv0;                   // empty: the same as the binary path
+  std::vector<std::string> arguments;  // after argv[0]
   InputKind input_kind = InputKind::kPipe;
   OutputKind output_kind = OutputKind::kPipe;
   // Bytes for a piped standard input. As much as fits is put into the pipe
@@ -57,10 +62,19 @@ struct ProcessOptions {
   // been read (0: before the child starts). npos: never.
   std::size_t close_output_after = std::string::npos;
   Millis timeout{20000};
+  // OutputKind::kDescriptor: the child's descriptor 1 (the test keeps and
+  // closes its own copy).
+  int output_fd = -1;
+  // A terminal's size, as a program asks for it (TIOCGWINSZ).
+  unsigned short terminal_rows = 24;
+  unsigned short terminal_columns = 80;
   // Run the child in the "C" locale (LC_ALL=C), so that a terminal gets the
   // program's code page 932 bytes whatever locale the tests run in; false
-  // keeps the caller's environment as it is.
+  // keeps the caller's locale variables as they are.
   bool c_locale = true;
+  // "NAME=value" entries that replace the same names in the environment
+  // (after c_locale), e.g. {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}.
+  std::vector<std::string> environment;
 };
 
 struct ProcessResult {
@@ -107,6 +121,10 @@ class Process {
   void Signal(int sig);
   // Whether the child has ended (without reaping it).
   bool Running();
+  // Whether the child is asleep in a read of its descriptor 0, or stopped
+  // by a signal (both from /proc).
+  bool BlockedInRead() const;
+  bool Stopped() const;
   // Writes what is still queued, closes the input if asked, drains the
   // outputs and waits for the child, killing it when the deadline passes.
   ProcessResult Finish(Millis timeout = Millis(20000));
@@ -140,6 +158,9 @@ class Process {
 
 // Runs the child to its end with the given options.
 ProcessResult RunProcess(const ProcessOptions& options);
+
+// Polls `condition` every 10 ms until it holds, for at most `timeout`.
+bool Eventually(const std::function<bool()>& condition, Millis timeout = Millis(10000));
 
 // UTF-8 to code page 932 (glibc's "CP932"); fails the test on a character
 // without a code page 932 form.
