@@ -490,10 +490,24 @@ bool Process::Running() {
   return true;
 }
 
+// The number /proc/<pid>/syscall gives read(2), as the line it shows while
+// this process reads that file of its own: the same ABI as the program's
+// reads. Natively that is the target's (0 on x86-64, 3 for i386 even on an
+// x86-64 kernel); under qemu-user both are the emulator's calls on the host.
+namespace {
+const std::string& ReadCallNumber() {
+  static const std::string number = [] {
+    const std::string own = ReadWholeFile("/proc/self/syscall");
+    return own.substr(0, own.find(' '));
+  }();
+  return number;
+}
+}  // namespace
+
 bool Process::BlockedInRead() const {
-  // "0 0x0 ..." is read(2) on descriptor 0; a running task shows "running".
+  // "<read> 0x0 ..." is read(2) on descriptor 0; a running task shows "running".
   const std::string call = ReadWholeFile("/proc/" + std::to_string(pid_) + "/syscall");
-  if (call.rfind("0 0x0 ", 0) == 0) return true;
+  if (call.rfind(ReadCallNumber() + " 0x0 ", 0) == 0) return true;
   if (!call.empty()) return false;
   // Without that file: asleep in a pipe read.
   return ReadWholeFile("/proc/" + std::to_string(pid_) + "/wchan") == "pipe_read";
