@@ -99,14 +99,17 @@ void TryRandomPoints(const SignBound& bound) {
   double region_lo = 1.0;
   double region_hi = 0.0;  // empty
   s.TryCount = 0;
+  // Nothing in the loop changes them: each is loaded and widened once.
+  const Extended width = X(s.Width);
+  const Extended left = X(s.LeftEnd);
   while (SignProduct() > 0 && s.TryCount < kMaxTries) {
     if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
     const Extended value = RandomReal();
-    double point = RoundToDouble(value * X(s.Width) + X(s.LeftEnd));
+    double point = RoundToDouble(value * width + left);
     // A NaN or an infinity anywhere on the way ends in the point, so a
     // finite point means none of the statement's checks could fire.
     if (!std::isfinite(point)) {
-      point = StoreDouble(CheckedResult(CheckedResult(value * X(s.Width)) + X(s.LeftEnd)));
+      point = StoreDouble(CheckedResult(CheckedResult(value * width) + left));
     }
     s.RightEnd = point;
     if (s.TryCount == kTriesBeforeRegion) ShowSignKept(typed_right, &region_lo, &region_hi);
