@@ -10,6 +10,7 @@
 #include "solver/random_real.h"
 #include "solver/solver_state.h"
 #include "solver/tolerance.h"
+#include "solver/try_point.h"
 #include "streams/input.h"
 #include "streams/output.h"
 
@@ -100,16 +101,22 @@ void TryRandomPoints(const SignBound& bound) {
   double region_hi = 0.0;  // empty
   s.TryCount = 0;
   // Nothing in the loop changes them: each is loaded and widened once.
-  const Extended width = X(s.Width);
-  const Extended left = X(s.LeftEnd);
+  const double width = s.Width;
+  const double left = s.LeftEnd;
+  const Extended extended_width = X(width);
+  const Extended extended_left = X(left);
   while (SignProduct() > 0 && s.TryCount < kMaxTries) {
     if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
-    const Extended value = RandomReal();
-    double point = RoundToDouble(value * width + left);
-    // A NaN or an infinity anywhere on the way ends in the point, so a
-    // finite point means none of the statement's checks could fire.
-    if (!std::isfinite(point)) {
-      point = StoreDouble(CheckedResult(CheckedResult(value * width) + left));
+    const uint32_t seed = NextRandomSeed();
+    double point;
+    if (!TryPointInDouble(seed, width, left, &point)) {
+      const Extended value = RandomValue(seed);
+      point = RoundToDouble(value * extended_width + extended_left);
+      // A NaN or an infinity anywhere on the way ends in the point, so a
+      // finite point means none of the statement's checks could fire.
+      if (!std::isfinite(point)) {
+        point = StoreDouble(CheckedResult(CheckedResult(value * extended_width) + extended_left));
+      }
     }
     s.RightEnd = point;
     if (s.TryCount == kTriesBeforeRegion) ShowSignKept(typed_right, &region_lo, &region_hi);
