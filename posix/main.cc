@@ -22,27 +22,52 @@ using polyroot::EncodingChoice;
 constexpr int kOutputFd = 1;
 constexpr int kDiagnosticFd = 2;
 
-void WriteAll(int fd, const char* bytes, size_t size) {
+// The version text in the layout of GNU tools.
+constexpr char kVersionText[] =
+    "polyroot " POLYROOT_VERSION
+    "\n"
+    "Copyright (C) 2026 The polyroot authors.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// Writes all of `bytes`; returns 0, or the errno of the write that failed.
+int WriteAll(int fd, const char* bytes, size_t size) {
   while (size > 0) {
     const ssize_t n = write(fd, bytes, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     bytes += n;
     size -= static_cast<size_t>(n);
   }
+  return 0;
 }
 
-int ShowHelp(EncodingChoice choice) {
+// Writes the text of --help or --version and closes standard output, as GNU
+// tools do: a write or a close that fails (a full disk, a closed descriptor,
+// a reader that has gone) is "PROGRAM: write error: REASON" on standard
+// error and exit code 1, never a silent success.
+int WriteAndClose(const char* program, const char* bytes, size_t size) {
+  int error = WriteAll(kOutputFd, bytes, size);
+  if (close(kOutputFd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0) return 0;
+  char line[256];
+  const int n =
+      std::snprintf(line, sizeof line, "%s: write error: %s\n", program, std::strerror(error));
+  if (n > 0)
+    WriteAll(kDiagnosticFd, line, static_cast<size_t>(n) < sizeof line ? n : sizeof line - 1);
+  return 1;
+}
+
+int ShowHelp(const char* program, EncodingChoice choice) {
   const polyroot::Bytes text =
-      polyroot::TextIn(polyroot::usage_text::kHelpText, posix::EncodingFor(choice, kOutputFd));
-  WriteAll(kOutputFd, text.data, text.size);
-  return 0;
+      polyroot::TextIn(polyroot::usage_text::kHelpText, posix::HelpEncoding(choice));
+  return WriteAndClose(program, text.data, text.size);
 }
 
-int ShowVersion() {
-  static constexpr char kVersion[] = "polyroot " POLYROOT_VERSION "\n";
-  WriteAll(kOutputFd, kVersion, sizeof kVersion - 1);
-  return 0;
+int ShowVersion(const char* program) {
+  return WriteAndClose(program, kVersionText, sizeof kVersionText - 1);
 }
 
 int ShowUsageError(const char* program, const CommandLine& c) {
@@ -64,9 +89,9 @@ int main(int argc, char** argv) {
   const CommandLine command = polyroot::ParseCommandLine(argc, argv);
   switch (command.action) {
     case CommandLine::Action::kHelp:
-      return ShowHelp(command.encoding);
+      return ShowHelp(program, command.encoding);
     case CommandLine::Action::kVersion:
-      return ShowVersion();
+      return ShowVersion(program);
     case CommandLine::Action::kUsageError:
       return ShowUsageError(program, command);
     case CommandLine::Action::kRun:

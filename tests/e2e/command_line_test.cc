@@ -1,5 +1,7 @@
 // The real program's command line: --help, --version and the usage errors,
-// with what goes to standard output and error and the exit code.
+// with what goes to standard output and error and the exit code, in a table.
+// Each row runs the program as "polyroot" in the "C" locale unless its
+// environment says otherwise; standard output is a pipe unless it says so.
 #include "runtime/command_line.h"
 
 #include <gtest/gtest.h>
@@ -7,53 +9,167 @@
 #include <string>
 #include <vector>
 
+#include "runtime/usage_texts.h"
+#include "support/dialogue_text.h"
 #include "support/process_runner.h"
 
-namespace polyroot {
+namespace polyroot::e2e {
 namespace {
 
-struct Outcome {
-  std::string out, err;
-  int code;
+constexpr char kProgram[] = "polyroot";
+
+// A UTF-8 locale that every system has, and names of locales that no system
+// has installed, so that setlocale fails and only the name can tell.
+const std::vector<std::string> kUtf8Locale = {"LC_ALL=C.UTF-8"};
+const std::vector<std::string> kUninstalledUtf8Locale = {"LC_ALL=", "LANG=ja_XX.UTF-8"};
+const std::vector<std::string> kUninstalledEucLocale = {"LC_ALL=", "LANG=ja_XX.eucJP"};
+
+std::string Help(Encoding encoding) {
+  const Bytes text = TextIn(usage_text::kHelpText, encoding);
+  return std::string(text.data, text.size);
+}
+
+const std::string kVersion = "polyroot " POLYROOT_VERSION
+                             "\n"
+                             "Copyright (C) 2026 The polyroot authors.\n"
+                             "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                             "This is free software: you are free to change and redistribute it.\n"
+                             "There is NO WARRANTY, to the extent permitted by law.\n";
+
+std::string UsageError(const std::string& error, const std::string& argument) {
+  return "polyroot: " + error + " '" + argument +
+         "'\nTry 'polyroot --help' for more information.\n";
+}
+
+struct CommandLineCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::vector<std::string> environment;  // replaces LC_ALL=C and the like
+  OutputKind output_kind;
+  int exit_code;
+  std::string out;  // exactly (nothing can be read from kClosed or kDevFull)
+  std::string err;  // exactly
+  std::string input = "";
+  std::size_t close_output_after = std::string::npos;
 };
 
-Outcome RunWithArgs(std::vector<std::string> args) {
-  e2e::ProcessOptions options;
-  options.arguments = std::move(args);
-  const e2e::ProcessResult r = e2e::RunProcess(options);
-  EXPECT_TRUE(r.exited) << r.Status();
-  return Outcome{r.out, r.err, r.exit_code};
-}
+std::ostream& operator<<(std::ostream& os, const CommandLineCase& c) { return os << c.name; }
 
-TEST(CommandLineProgram, HelpVersionAndErrors) {
-  const Outcome help = RunWithArgs({"--help"});
-  EXPECT_EQ(help.code, 0);
-  EXPECT_NE(help.out.find("Usage: polyroot"), std::string::npos);
-  EXPECT_NE(help.out.find("\x8E\x67\x82\xA2\x95\xFB"),
-            std::string::npos)  // 使い方, to a pipe: CP932
-      << help.out;
-  EXPECT_TRUE(help.err.empty());
+std::vector<CommandLineCase> Cases() {
+  const OutputKind pipe = OutputKind::kPipe;
+  return {
+      // --help in the locale's encoding, wherever it goes; the option decides
+      // over the locale.
+      {"help_c_locale_cp932", {"--help"}, {}, pipe, 0, Help(kCp932), ""},
+      {"help_in_a_pipe_utf8_locale", {"--help"}, kUtf8Locale, pipe, 0, Help(kUtf8), ""},
+      {"help_uninstalled_utf8_locale",
+       {"--help"},
+       kUninstalledUtf8Locale,
+       pipe,
+       0,
+       Help(kUtf8),
+       ""},
+      {"help_uninstalled_euc_locale_cp932",
+       {"--help"},
+       kUninstalledEucLocale,
+       pipe,
+       0,
+       Help(kCp932),
+       ""},
+      {"help_forced_utf8", {"--encoding=utf-8", "--help"}, {}, pipe, 0, Help(kUtf8), ""},
+      {"help_forced_cp932_utf8_locale",
+       {"--encoding=cp932", "--help"},
+       kUtf8Locale,
+       pipe,
+       0,
+       Help(kCp932),
+       ""},
 
-  const Outcome utf8_help = RunWithArgs({"--encoding=utf-8", "--help"});
-  EXPECT_NE(utf8_help.out.find("使い方"), std::string::npos);
+      // The dialogue keeps its rule under the same locales: code page 932 to
+      // a pipe.
+      {"dialogue_in_a_pipe_utf8_locale_cp932",
+       {},
+       kUtf8Locale,
+       pipe,
+       0,
+       ToCp932(text::CubicSetup() + text::Cycle(text::Root("1.00000000"))),
+       "",
+       std::string(text::kCubicInput) + "0 1.5\r\nn\r\n"},
 
-  const Outcome version = RunWithArgs({"--version"});
-  EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out.rfind("polyroot ", 0), 0u) << version.out;
+      {"version", {"--version"}, {}, pipe, 0, kVersion, ""},
 
-  struct Bad {
-    const char* argument;
-    const char* named;  // what the one-line error must name
+      // A failed write of --help or --version is an error, as in GNU tools.
+      {"help_to_dev_full",
+       {"--help"},
+       {},
+       OutputKind::kDevFull,
+       1,
+       "",
+       "polyroot: write error: No space left on device\n"},
+      {"version_to_closed_stdout",
+       {"--version"},
+       {},
+       OutputKind::kClosed,
+       1,
+       "",
+       "polyroot: write error: Bad file descriptor\n"},
+      {"help_to_a_pipe_without_reader",
+       {"--help"},
+       {},
+       pipe,
+       1,
+       "",
+       "polyroot: write error: Broken pipe\n",
+       "",
+       0},
+
+      // Usage errors: one line naming the argument, exit code 2.
+      {"unknown_option",
+       {"--bogus"},
+       {},
+       pipe,
+       kUsageExitCode,
+       "",
+       UsageError("unrecognized option", "--bogus")},
+      {"stray_argument",
+       {"stray"},
+       {},
+       pipe,
+       kUsageExitCode,
+       "",
+       UsageError("extra operand", "stray")},
+      {"unknown_encoding",
+       {"--encoding=latin1"},
+       {},
+       pipe,
+       kUsageExitCode,
+       "",
+       UsageError("invalid encoding", "latin1")},
   };
-  for (const Bad& bad :
-       {Bad{"--bogus", "--bogus"}, Bad{"stray", "stray"}, Bad{"--encoding=latin1", "latin1"}}) {
-    const Outcome o = RunWithArgs({bad.argument});
-    EXPECT_EQ(o.code, kUsageExitCode) << bad.argument;
-    EXPECT_TRUE(o.out.empty()) << bad.argument;
-    EXPECT_NE(o.err.find(bad.named), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("--help"), std::string::npos) << o.err;
-  }
 }
+
+class CommandLineProgram : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineProgram, WritesExactlyAndExits) {
+  const CommandLineCase& c = GetParam();
+  ProcessOptions options;
+  options.argv0 = kProgram;
+  options.arguments = c.arguments;
+  options.environment = c.environment;
+  options.output_kind = c.output_kind;
+  options.input = c.input;
+  options.close_output_after = c.close_output_after;
+  const ProcessResult r = RunProcess(options);
+  ASSERT_TRUE(r.exited) << r.Status();
+  EXPECT_EQ(r.exit_code, c.exit_code);
+  EXPECT_TRUE(SameBytes(c.out, r.out));
+  EXPECT_EQ(r.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineProgram, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<CommandLineCase>& case_info) {
+                           return case_info.param.name;
+                         });
 
 }  // namespace
-}  // namespace polyroot
+}  // namespace polyroot::e2e

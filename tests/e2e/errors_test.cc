@@ -1,7 +1,9 @@
 // End-to-end: every error the dialogue can reach ends the run with the
 // two-line report right after the output that preceded it, exit code 1, and
 // nothing on standard error (standard output is a working pipe here). Only
-// the eight address digits of the report are masked.
+// the eight address digits of the report are masked; the rows that run their
+// input twice check that those digits are the same in both runs, although the
+// program is loaded at a different address each time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +23,7 @@ struct ErrorCase {
   std::string expected;  // UTF-8: the output before the failure, then the report
   InputKind input_kind = InputKind::kPipe;
   std::string argv0 = "";  // empty: the binary's path
+  bool run_twice = false;  // run again and compare the reported addresses
 };
 
 std::ostream& operator<<(std::ostream& os, const ErrorCase& c) { return os << c.name; }
@@ -93,7 +96,22 @@ std::vector<ErrorCase> Cases() {
       {"file_name_from_argv0", "abc\r\n",
        Start() + Report("EInOutError", kNotANumber, "solver.exe"), InputKind::kPipe,
        "/nowhere/solver.exe"},
+
+      // The address is relative to the program's image, so address
+      // randomisation does not move it: one error raised by a check of the
+      // input, one by a check of a floating-point result.
+      {"same_address_in_two_runs_input_check", "abc\r\n", Start() + InOut(kNotANumber),
+       InputKind::kPipe, "", true},
+      {"same_address_in_two_runs_overflow", "1\r\n1e400\r\n0\r\n",
+       Start() + CoefficientsUpTo(1, 1) + Overflow(), InputKind::kPipe, "", true},
   };
+}
+
+// The eight address digits of the report in `out`, empty when there is none.
+std::string ReportedAddress(const std::string& out) {
+  const std::string before = ToCp932(" の ");
+  const std::size_t at = out.rfind(before);
+  return at == std::string::npos ? "" : out.substr(at + before.size(), 8);
 }
 
 class ErrorReportTest : public ::testing::TestWithParam<ErrorCase> {};
@@ -110,6 +128,11 @@ TEST_P(ErrorReportTest, ReportFollowsOutputAndExitCodeIsOne) {
   EXPECT_TRUE(result.exited) << result.Status();
   EXPECT_EQ(result.exit_code, 1) << result.Status();
   EXPECT_EQ(result.err, "") << "standard error: " << Readable(result.err);
+  if (c.run_twice) {
+    const ProcessResult again = RunProcess(options);
+    ASSERT_EQ(ReportedAddress(result.out).size(), 8u) << Readable(result.out);
+    EXPECT_EQ(ReportedAddress(again.out), ReportedAddress(result.out)) << Readable(again.out);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(e2e, ErrorReportTest, ::testing::ValuesIn(Cases()),

@@ -91,15 +91,31 @@ TEST(TerminalUtf8, TheErrorReportIsReadableToo) {
   EXPECT_EQ(t.Wait(), 1);
 }
 
-TEST(TerminalUtf8, OtherLocalesAndTheOptionKeepCodePage932) {
+// Which encoding the dialogue gets at a terminal: the locale's, unless the
+// option says otherwise. A locale that is named but not installed (setlocale
+// fails; many systems carry only C.UTF-8) counts by the codeset in its name;
+// "ja_XX" is a territory that no system has.
+TEST(TerminalUtf8, TheLocaleOrTheOptionChoosesTheEncoding) {
   struct Case {
+    const char* name;
     std::vector<std::string> environment;
     std::vector<std::string> arguments;
+    bool utf8;
   };
   const std::string cp932_prompt = "\x89\xBD\x8E\x9F\x95\xFB\x92\xF6\x8E\xAE";  // 何次方程式
-  for (const Case& c : {Case{kCLocale, {}}, Case{kUtf8Locale, {"--encoding=cp932"}}}) {
+  const std::string utf8_prompt = "何次方程式";
+  const Case cases[] = {
+      {"c_locale", kCLocale, {}, false},
+      {"utf8_locale_option_cp932", kUtf8Locale, {"--encoding=cp932"}, false},
+      {"uninstalled_utf8_locale", {"LC_ALL=", "LC_CTYPE=", "LANG=ja_XX.UTF-8"}, {}, true},
+      {"uninstalled_utf8_locale_lower_case", {"LC_ALL=ja_XX.utf8"}, {}, true},
+      {"uninstalled_euc_locale", {"LC_ALL=", "LC_CTYPE=", "LANG=ja_XX.eucJP"}, {}, false},
+      // The first that is set decides: here LC_CTYPE, an installed non-UTF-8 one.
+      {"lc_ctype_before_lang", {"LC_ALL=", "LC_CTYPE=C", "LANG=ja_XX.UTF-8"}, {}, false},
+  };
+  for (const Case& c : cases) {
     Terminal t(c.environment, c.arguments);
-    EXPECT_TRUE(t.WaitFor(cp932_prompt)) << c.environment[0] << " " << c.arguments.size();
+    EXPECT_TRUE(t.WaitFor(c.utf8 ? utf8_prompt : cp932_prompt)) << c.name << ": " << t.screen();
   }
 }
 

@@ -21,6 +21,7 @@ if(POLYROOT_WINDOWS_BUILD)
   list(JOIN POLYROOT_LINUX_ONLY_CASES ":" linux_only)
   gtest_discover_tests(polyroot_tests
                        TEST_PREFIX "wine."
+                       NO_PRETTY_VALUES
                        TEST_FILTER "${POLYROOT_WINE_SUITES}:-${linux_only}"
                        DISCOVERY_TIMEOUT 60
                        # Listed when ctest runs: giving the folder later
