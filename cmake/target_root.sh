@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Unpacks the run-time libraries that qemu-user is given (-L) for a cross
 # build's tests: Debian's own libc6 (with its loader and the iconv modules
-# the tests use for code page 932), libstdc++6 and libgcc-s1 of the target
-# architecture, as a Debian machine of that architecture has them.
+# the tests use for code page 932), libc-bin (the C.UTF-8 locale, whose
+# files are in the target's byte order: a big-endian C library cannot read
+# the host's), libstdc++6 and libgcc-s1 of the target architecture, as a
+# Debian machine of that architecture has them.
 #
 #   cmake/target_root.sh TRIPLE [DIR]     (DIR defaults to /opt/polyroot-targets/TRIPLE)
 #
@@ -56,7 +58,7 @@ apt_options=(
   -o APT::Sandbox::User=root
 )
 apt-get "${apt_options[@]}" -qq update
-(cd "$state/debs" && apt-get "${apt_options[@]}" -qq download "libc6:$arch" "libstdc++6:$arch" "libgcc-s1:$arch")
+(cd "$state/debs" && apt-get "${apt_options[@]}" -qq download "libc6:$arch" "libc-bin:$arch" "libstdc++6:$arch" "libgcc-s1:$arch")
 
 rm -rf "$dir"
 mkdir -p "$dir"
