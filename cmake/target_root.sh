@@ -65,4 +65,15 @@ mkdir -p "$dir"
 for deb in "$state"/debs/*.deb; do
   dpkg-deb -x "$deb" "$dir"
 done
+# qemu looks up the program's loader, and the loader its libraries, in the
+# root first; a symbolic link there that names an absolute path (mips64el's
+# and ppc64el's /lib64 loader) would lead back into the host, so each is made
+# relative. A merged /usr (trixie) ships its libraries under usr/ only, and
+# base-files makes /lib and /lib64 links to them: so does this root.
+find "$dir" -type l -lname '/*' | while read -r link; do
+  ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$dir$(readlink "$link")")" "$link"
+done
+for lib in lib lib64; do
+  if [ ! -e "$dir/$lib" ] && [ -d "$dir/usr/$lib" ]; then ln -s "usr/$lib" "$dir/$lib"; fi
+done
 echo "target_root.sh: $triple run-time libraries in $dir:" $(cd "$state/debs" && ls)
