@@ -58,9 +58,9 @@ class SoftExtended {
   SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
 
   // IEEE comparisons: a NaN is unordered with everything, -0 == +0.
-  friend bool operator==(SoftExtended a, SoftExtended b);
-  friend bool operator<(SoftExtended a, SoftExtended b);
-  friend bool operator<=(SoftExtended a, SoftExtended b);
+  friend inline bool operator==(SoftExtended a, SoftExtended b);
+  friend inline bool operator<(SoftExtended a, SoftExtended b);
+  friend inline bool operator<=(SoftExtended a, SoftExtended b);
   friend bool operator!=(SoftExtended a, SoftExtended b) { return !(a == b); }
   friend bool operator>(SoftExtended a, SoftExtended b) { return b < a; }
   friend bool operator>=(SoftExtended a, SoftExtended b) { return b <= a; }
@@ -100,7 +100,10 @@ inline constexpr unsigned kExponentMask = 0x7FFF;
 inline constexpr unsigned kMaxFiniteExponent = 0x7FFE;
 inline constexpr unsigned kSignBit = SoftExtended::kSignBit;
 
+enum class Order { kLess, kEqual, kGreater, kUnordered };
+
 SoftExtended Add(SoftExtended a, SoftExtended b, bool b_negative);
+Order Compare(SoftExtended a, SoftExtended b);
 SoftExtended Multiply(SoftExtended a, SoftExtended b);
 SoftExtended Divide(SoftExtended a, SoftExtended b);
 SoftExtended FromDouble(double d);
@@ -282,6 +285,43 @@ inline constexpr bool NormalResult(int e, uint64_t hi) {
     }
   }
   return detail::Divide(a, b);
+}
+
+namespace detail {
+
+// Zero, subnormal, normal or infinite, each in its one encoding: the order
+// of such values is that of their (exponent, significand) pairs, with the
+// signs. NaNs, and the encodings the x87 refuses or reads as another value
+// (unnormals, pseudo-denormals), go to the general comparison.
+inline constexpr bool IsCanonical(SoftExtended x) {
+  const unsigned e = x.exponent();
+  const bool integer_bit = (x.significand() & kIntegerBit) != 0;
+  return e == kExponentMask ? x.significand() == kIntegerBit : integer_bit == (e != 0);
+}
+
+[[gnu::always_inline]] inline Order CompareValues(SoftExtended a, SoftExtended b) {
+  if (!(IsCanonical(a) && IsCanonical(b))) return Compare(a, b);
+  if ((a.exponent() | b.exponent() | a.significand() | b.significand()) == 0) {
+    return Order::kEqual;  // -0 == +0
+  }
+  if (a.negative() != b.negative()) return a.negative() ? Order::kLess : Order::kGreater;
+  if (a.exponent() == b.exponent() && a.significand() == b.significand()) return Order::kEqual;
+  const bool smaller = a.exponent() < b.exponent() ||
+                       (a.exponent() == b.exponent() && a.significand() < b.significand());
+  return smaller != a.negative() ? Order::kLess : Order::kGreater;
+}
+
+}  // namespace detail
+
+[[gnu::always_inline]] inline bool operator==(SoftExtended a, SoftExtended b) {
+  return detail::CompareValues(a, b) == detail::Order::kEqual;
+}
+[[gnu::always_inline]] inline bool operator<(SoftExtended a, SoftExtended b) {
+  return detail::CompareValues(a, b) == detail::Order::kLess;
+}
+[[gnu::always_inline]] inline bool operator<=(SoftExtended a, SoftExtended b) {
+  const detail::Order o = detail::CompareValues(a, b);
+  return o == detail::Order::kLess || o == detail::Order::kEqual;
 }
 
 // Exact: every double and every 64-bit integer fits in the format.

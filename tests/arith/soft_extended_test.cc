@@ -683,6 +683,34 @@ TEST(SoftExtendedSpecialResults, ComparisonsOfZerosNaNsAndInfinities) {
   }
 }
 
+// The encodings that the x87 reads as another value or refuses: a
+// pseudo-denormal (exponent 0, integer bit set) is the normal number with
+// exponent 1; an unnormal (integer bit clear) and a pseudo-infinity are
+// invalid operands, unordered with everything. Comparisons must not take
+// them by their fields.
+TEST(SoftExtendedSpecialResults, ComparisonsOfEncodingsTheX87ReadsAsOthers) {
+  const SoftExtended values[] = {Make(false, 0, kIntegerBit),       // pseudo-denormal, = kMinNormal
+                                 Make(true, 0, kIntegerBit | 7),    // pseudo-denormal, negative
+                                 Make(false, 1, kIntegerBit),       // kMinNormal
+                                 Make(false, 0, kIntegerBit - 1),   // largest subnormal
+                                 Make(false, 5, kIntegerBit >> 1),  // unnormal
+                                 Make(false, 16383, 0),             // unnormal zero significand
+                                 Make(false, kMaxExponentField, 0),  // pseudo-infinity
+                                 kPlusZero,
+                                 kMinusZero,
+                                 kOne,
+                                 kMinusOne,
+                                 kPlusInf,
+                                 kMinusInf,
+                                 kQuietNaN};
+  for (const SoftExtended a : values) {
+    for (const SoftExtended b : values) {
+      const std::optional<std::string> failure = CheckComparisons(a, b);
+      EXPECT_FALSE(failure.has_value()) << *failure;
+    }
+  }
+}
+
 TEST(SoftExtendedSpecialResults, RoundToDoubleAtTheEdges) {
   struct Case {
     SoftExtended x;
