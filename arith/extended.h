@@ -33,9 +33,15 @@ namespace polyroot {
 
 using Extended = SoftExtended;
 
+// Whether Extended is the software type, whose operations cost tens of
+// instructions each where the x87's cost one: shortcuts that save an
+// extended statement at the price of a few tests pay only here.
+inline constexpr bool kSoftwareExtended = true;
+
 #else
 
 using Extended = long double;
+inline constexpr bool kSoftwareExtended = false;
 static_assert(POLYROOT_X87_LONG_DOUBLE && std::numeric_limits<Extended>::digits == 64,
               "x87 extended expected");
 

@@ -109,7 +109,9 @@ void TryRandomPoints(const SignBound& bound) {
     if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
     const uint32_t seed = NextRandomSeed();
     double point;
-    if (!TryPointInDouble(seed, width, left, &point)) {
+    // The double route saves the software type's arithmetic; the x87 does
+    // the statement in fewer instructions than the route's tests take.
+    if (!(kSoftwareExtended && TryPointInDouble(seed, width, left, &point))) {
       const Extended value = RandomValue(seed);
       point = RoundToDouble(value * extended_width + extended_left);
       // A NaN or an infinity anywhere on the way ends in the point, so a
