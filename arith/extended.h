@@ -2,8 +2,10 @@
 // nearest with ties to even. Every intermediate result of the program is one
 // of these; only a store into a double rounds a second time.
 //
-// On x86-64 the x87 `long double` is exactly this format. Elsewhere (or with
-// POLYROOT_SOFT_EXTENDED) a software type with the same semantics stands in.
+// On x86 the x87 `long double` is exactly this format. Elsewhere (where
+// long double is the double format, IEEE quadruple precision or a pair of
+// doubles, or with POLYROOT_SOFT_EXTENDED) a software type with the same
+// semantics stands in; arith/extended_bits.h says which long double counts.
 // All code outside this header uses only the operators (+ - * / unary -,
 // comparisons) and the helpers below, so either type can be chosen here.
 #ifndef POLYROOT_ARITH_EXTENDED_H_
@@ -14,7 +16,7 @@
 
 #include "arith/extended_bits.h"
 
-#if !defined(POLYROOT_SOFT_EXTENDED) && __LDBL_MANT_DIG__ != 64
+#if !defined(POLYROOT_SOFT_EXTENDED) && !POLYROOT_X87_LONG_DOUBLE
 #define POLYROOT_SOFT_EXTENDED 1
 #endif
 
@@ -31,10 +33,17 @@ namespace polyroot {
 
 using Extended = SoftExtended;
 
+// Whether Extended is the software type, whose operations cost tens of
+// instructions each where the x87's cost one: shortcuts that save an
+// extended statement at the price of a few tests pay only here.
+inline constexpr bool kSoftwareExtended = true;
+
 #else
 
 using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64, "x87 extended expected");
+inline constexpr bool kSoftwareExtended = false;
+static_assert(POLYROOT_X87_LONG_DOUBLE && std::numeric_limits<Extended>::digits == 64,
+              "x87 extended expected");
 
 inline Extended ExtendedFromBits(ExtendedBits b) {
   unsigned char bytes[sizeof(long double)] = {};

@@ -14,7 +14,7 @@ namespace polyroot {
 inline namespace soft {
 namespace {
 
-using uint128 = unsigned __int128;
+using uint128 = wide::Uint128;
 
 constexpr uint16_t kMaxBiasedExponent = 0x7FFF;  // infinities and NaNs
 constexpr int kMaxExponent = 16383;              // largest finite unbiased exponent
@@ -192,7 +192,7 @@ SoftExtended detail::Add(SoftExtended a, SoftExtended b, bool b_negative) {
 
 namespace {
 
-enum class Order { kLess, kEqual, kGreater, kUnordered };
+using detail::Order;
 
 // |a| against |b| for non-NaN operands.
 Order CompareMagnitudes(const Unpacked& a, const Unpacked& b) {
@@ -208,7 +208,9 @@ Order CompareMagnitudes(const Unpacked& a, const Unpacked& b) {
   return Order::kEqual;
 }
 
-Order Compare(SoftExtended a, SoftExtended b) {
+}  // namespace
+
+Order detail::Compare(SoftExtended a, SoftExtended b) {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
   if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return Order::kUnordered;
@@ -219,8 +221,6 @@ Order Compare(SoftExtended a, SoftExtended b) {
   if (magnitude == Order::kEqual || !ua.negative) return magnitude;
   return magnitude == Order::kLess ? Order::kGreater : Order::kLess;
 }
-
-}  // namespace
 
 SoftExtended detail::Multiply(SoftExtended a, SoftExtended b) {
   const Unpacked ua = Unpack(a);
@@ -263,13 +263,6 @@ SoftExtended detail::Divide(SoftExtended a, SoftExtended b) {
   const bool inexact = extended % ub.significand != 0;
   const uint128 m = (q1 << kSecondStepBits) | q2 | (inexact ? 1 : 0);
   return NormalizeRoundAndPack(negative, ua.exponent - ub.exponent - 126, m);
-}
-
-bool operator==(SoftExtended a, SoftExtended b) { return Compare(a, b) == Order::kEqual; }
-bool operator<(SoftExtended a, SoftExtended b) { return Compare(a, b) == Order::kLess; }
-bool operator<=(SoftExtended a, SoftExtended b) {
-  const Order o = Compare(a, b);
-  return o == Order::kLess || o == Order::kEqual;
 }
 
 // ---- Conversions ----

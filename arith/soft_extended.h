@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "arith/extended_bits.h"
+#include "arith/uint128.h"
 
 namespace polyroot {
 inline namespace soft {
@@ -25,11 +26,22 @@ class SoftExtended {
   // +0, as a value-initialized long double.
   constexpr SoftExtended() = default;
   constexpr SoftExtended(bool negative, uint16_t exponent, uint64_t significand)
-      : negative_(negative), exponent_(exponent), significand_(significand) {}
+      : significand_(significand),
+        sign_exponent_((negative ? kSignBit : 0u) | (exponent & 0x7FFFu)) {}
 
-  constexpr bool negative() const { return negative_; }
-  constexpr uint16_t exponent() const { return exponent_; }  // biased
+  // From the sign and exponent as the x87 stores them in one 16-bit word:
+  // the biased exponent in bits 0-14, the sign in bit 15.
+  static constexpr SoftExtended FromSignExponent(unsigned sign_exponent, uint64_t significand) {
+    SoftExtended x;
+    x.sign_exponent_ = sign_exponent & 0xFFFFu;
+    x.significand_ = significand;
+    return x;
+  }
+
+  constexpr bool negative() const { return (sign_exponent_ & kSignBit) != 0; }
+  constexpr uint16_t exponent() const { return sign_exponent_ & 0x7FFFu; }  // biased
   constexpr uint64_t significand() const { return significand_; }
+  constexpr unsigned sign_exponent() const { return sign_exponent_; }
 
   friend inline SoftExtended operator+(SoftExtended a, SoftExtended b);
   friend inline SoftExtended operator-(SoftExtended a, SoftExtended b);
@@ -37,7 +49,7 @@ class SoftExtended {
   friend inline SoftExtended operator/(SoftExtended a, SoftExtended b);
   // Flips the sign bit only, NaNs included (as FCHS does).
   friend constexpr SoftExtended operator-(SoftExtended a) {
-    return SoftExtended(!a.negative_, a.exponent_, a.significand_);
+    return FromSignExponent(a.sign_exponent_ ^ kSignBit, a.significand_);
   }
 
   SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
@@ -46,17 +58,22 @@ class SoftExtended {
   SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
 
   // IEEE comparisons: a NaN is unordered with everything, -0 == +0.
-  friend bool operator==(SoftExtended a, SoftExtended b);
-  friend bool operator<(SoftExtended a, SoftExtended b);
-  friend bool operator<=(SoftExtended a, SoftExtended b);
+  friend inline bool operator==(SoftExtended a, SoftExtended b);
+  friend inline bool operator<(SoftExtended a, SoftExtended b);
+  friend inline bool operator<=(SoftExtended a, SoftExtended b);
   friend bool operator!=(SoftExtended a, SoftExtended b) { return !(a == b); }
   friend bool operator>(SoftExtended a, SoftExtended b) { return b < a; }
   friend bool operator>=(SoftExtended a, SoftExtended b) { return b <= a; }
 
+  static constexpr unsigned kSignBit = 0x8000;
+
  private:
-  bool negative_ = false;
-  uint16_t exponent_ = 0;     // biased by kExtendedBias; 0x7FFF for infinities and NaNs
-  uint64_t significand_ = 0;  // integer bit explicit, at bit 63
+  // Sign and exponent in one word, as in the x87's ten bytes, keep the
+  // common cases to a mask and an exclusive or; a full-width word keeps
+  // the compiler off 16-bit register halves.
+  uint64_t significand_ = 0;    // integer bit explicit, at bit 63
+  uint32_t sign_exponent_ = 0;  // sign in bit 15; exponent biased by kExtendedBias (0x7FFF for
+                                // infinities and NaNs) in bits 0-14; bits 16-31 zero
 };
 
 inline constexpr SoftExtended ExtendedFromBits(ExtendedBits b) {
@@ -68,41 +85,52 @@ inline constexpr ExtendedBits BitsOf(SoftExtended x) {
 }
 
 // The operations' common cases are inline below: normal operands whose
-// result is normal. Everything else (zeros, subnormals, infinities, NaNs,
-// results that overflow or underflow) goes to the general code in
-// soft_extended.cc, which handles every case and rounds the same way.
+// result is normal. They decide and round without a branch on the bits of
+// the operands where they can (a rounding decision is a coin toss to a
+// branch predictor), and anything else they meet (zeros, subnormals,
+// infinities, NaNs, results that overflow, underflow or round up into the
+// next binade) goes to the general code in soft_extended.cc, which handles
+// every case from the operands again and rounds the same way.
 namespace detail {
 
-using uint128 = unsigned __int128;
+using uint128 = wide::Uint128;
 
 inline constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
+inline constexpr unsigned kExponentMask = 0x7FFF;
 inline constexpr unsigned kMaxFiniteExponent = 0x7FFE;
+inline constexpr unsigned kSignBit = SoftExtended::kSignBit;
+
+enum class Order { kLess, kEqual, kGreater, kUnordered };
 
 SoftExtended Add(SoftExtended a, SoftExtended b, bool b_negative);
+Order Compare(SoftExtended a, SoftExtended b);
 SoftExtended Multiply(SoftExtended a, SoftExtended b);
 SoftExtended Divide(SoftExtended a, SoftExtended b);
 SoftExtended FromDouble(double d);
 double ToDouble(SoftExtended x);
 
-// Biased exponent in [1, 0x7FFE] with the integer bit set.
-inline bool IsNormal(SoftExtended x) {
-  return unsigned{x.exponent()} - 1u < kMaxFiniteExponent && (x.significand() & kIntegerBit) != 0;
+// A biased exponent in [1, 0x7FFE]: that of a normal number.
+inline constexpr bool IsNormalExponent(int e) {
+  return static_cast<unsigned>(e) - 1u < kMaxFiniteExponent;
 }
 
-// Rounds hi + lo / 2^64 (hi has bit 63 set) to 64 bits, ties to even, as the
-// significand of a value with biased exponent e; false if e is not that of a
-// normal number before rounding or the rounding overflows (the general code
-// then takes over, with its gradual underflow and infinities).
-inline bool RoundNormal(bool negative, int e, uint64_t hi, uint64_t lo, SoftExtended* out) {
-  if (static_cast<unsigned>(e) - 1u >= kMaxFiniteExponent) return false;
-  if (lo > kIntegerBit || (lo == kIntegerBit && (hi & 1) != 0)) {
-    if (++hi == 0) {  // all ones rounded up into the next binade
-      hi = kIntegerBit;
-      if (static_cast<unsigned>(++e) > kMaxFiniteExponent) return false;
-    }
-  }
-  *out = SoftExtended(negative, static_cast<uint16_t>(e), hi);
-  return true;
+inline constexpr bool IsNormal(SoftExtended x) {
+  return IsNormalExponent(x.exponent()) && (x.significand() & kIntegerBit) != 0;
+}
+
+// Both normal, as one test.
+inline constexpr bool BothNormal(SoftExtended a, SoftExtended b) {
+  return static_cast<bool>(IsNormalExponent(a.exponent()) & IsNormalExponent(b.exponent()) &
+                           ((a.significand() & b.significand()) >> 63));
+}
+
+inline constexpr bool IsZero(SoftExtended x) { return x.exponent() == 0 && x.significand() == 0; }
+
+// 1 when hi + lo / 2^64 rounds up to hi + 1 (to nearest, ties to even),
+// else 0: the round bit (the top of lo) and either a sticky bit below it or
+// an odd hi.
+inline constexpr uint64_t RoundsUp(uint64_t hi, uint64_t lo) {
+  return (lo >> 63) & (static_cast<uint64_t>((lo << 1) != 0) | (hi & 1));
 }
 
 inline int CountLeadingZeros(uint128 m) {
@@ -110,9 +138,13 @@ inline int CountLeadingZeros(uint128 m) {
   return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<uint64_t>(m));
 }
 
-inline bool IsZero(SoftExtended x) { return x.exponent() == 0 && x.significand() == 0; }
+// A normal result: e a normal biased exponent, hi its significand once
+// rounded (0 after a carry out of the top, which is not normal).
+inline constexpr bool NormalResult(int e, uint64_t hi) {
+  return static_cast<bool>(IsNormalExponent(e) & (hi != 0));
+}
 
-// a + b with b's sign taken as b_negative, for normal a and b: A, the
+// a + b with b's sign taken as b_negative. For normal a and b: A, the
 // larger magnitude's significand, against B, the smaller one's, shifted
 // right by the difference d of their exponents. The sum or difference is
 // hi + lo / 2^64 units of A's last place, exact for d < 64. For d >= 64, B
@@ -120,116 +152,117 @@ inline bool IsZero(SoftExtended x) { return x.exponent() == 0 && x.significand()
 // loses become a sticky 1 in bit 0, which keeps lo on the same side of
 // every rounding boundary (boundaries are even, a stand-in with a sticky 1
 // is odd and within one of the exact value).
-inline bool AddNormal(SoftExtended a, SoftExtended b, bool b_negative, SoftExtended* out) {
-  bool negative = a.negative();
-  bool b_is_negative = b_negative;
-  if (a.exponent() < b.exponent() ||
-      (a.exponent() == b.exponent() && a.significand() < b.significand())) {
-    const SoftExtended t = a;
-    a = b;
-    b = t;
-    negative = b_negative;
-    b_is_negative = t.negative();
-  }
-  const unsigned d = unsigned{a.exponent()} - b.exponent();
-  const uint64_t big = a.significand();
-  const uint64_t small = b.significand();
-  int e = a.exponent();
-  uint64_t hi;
-  uint64_t lo;
-  if (d < 64) {
-    const uint64_t small_hi = small >> d;
-    const uint64_t small_lo = (small << 1) << (63 - d);  // small << (64 - d); 0 for d == 0
-    if (negative == b_is_negative) {
-      hi = big + small_hi;
-      lo = small_lo;
-      if (hi < big) {  // a carry: one more bit above, the lowest one kept as sticky
-        lo = (lo >> 1) | (lo & 1) | (hi << 63);
-        hi = (hi >> 1) | kIntegerBit;
-        ++e;
+[[gnu::always_inline]] inline SoftExtended AddSigned(SoftExtended a, SoftExtended b,
+                                                     bool b_negative) {
+  const unsigned a_se = a.sign_exponent();
+  const unsigned b_se = b.exponent() | (b_negative ? kSignBit : 0u);
+  if (BothNormal(a, b)) {
+    // The larger magnitude first: exponent, then significand.
+    const unsigned ea = a_se & kExponentMask;
+    const unsigned eb = b_se & kExponentMask;
+    const bool b_larger =
+        static_cast<bool>((ea < eb) | ((ea == eb) & (a.significand() < b.significand())));
+    const unsigned big_se = b_larger ? b_se : a_se;
+    const unsigned small_se = b_larger ? a_se : b_se;
+    const uint64_t big = b_larger ? b.significand() : a.significand();
+    const uint64_t small = b_larger ? a.significand() : b.significand();
+    const unsigned d = (big_se & kExponentMask) - (small_se & kExponentMask);
+    int e = static_cast<int>(big_se & kExponentMask);
+    uint64_t hi;
+    uint64_t lo;
+    if (d < 64) {
+      const uint64_t small_hi = small >> d;
+      const uint64_t small_lo = (small << 1) << (63 - d);  // small << (64 - d); 0 for d == 0
+      if (((big_se ^ small_se) & kSignBit) == 0) {
+        // A carry out of the top gives one more bit above: everything moves
+        // down one place, the lowest bit kept as a sticky one.
+        hi = big + small_hi;
+        const uint64_t carry = hi < big ? 1 : 0;
+        lo = (small_lo >> carry) | (small_lo & carry) | ((hi & carry) << 63);
+        hi = (hi >> carry) | (carry << 63);
+        e += static_cast<int>(carry);
+      } else {
+        uint128 m = (uint128{big} << 64) - ((uint128{small_hi} << 64) | small_lo);
+        if (m == 0) return SoftExtended();  // x - x is +0 when rounding to nearest
+        const int zeros = CountLeadingZeros(m);
+        m <<= zeros;
+        e -= zeros;
+        hi = static_cast<uint64_t>(m >> 64);
+        lo = static_cast<uint64_t>(m);
       }
     } else {
-      uint128 m = (uint128{big} << 64) - ((uint128{small_hi} << 64) | small_lo);
-      if (m == 0) {
-        *out = SoftExtended();  // x - x is +0 when rounding to nearest
-        return true;
+      uint64_t below = 1;
+      if (d < 128) {
+        const unsigned s = d - 64;
+        below = (small >> s) | (((small << 1) << (63 - s)) != 0 ? 1 : 0);
       }
-      const int zeros = CountLeadingZeros(m);
-      m <<= zeros;
-      e -= zeros;
-      hi = static_cast<uint64_t>(m >> 64);
-      lo = static_cast<uint64_t>(m);
-    }
-  } else {
-    uint64_t below = 1;
-    if (d < 128) {
-      const unsigned s = d - 64;
-      below = (small >> s) | (((small << 1) << (63 - s)) != 0 ? 1 : 0);
-    }
-    if (negative == b_is_negative) {
-      hi = big;
-      lo = below;
-    } else {
-      hi = big - 1;
-      lo = 0 - below;
-      if ((hi & kIntegerBit) == 0) {  // big was 2^63: one bit of lo moves up
-        hi = (hi << 1) | (lo >> 63);
-        lo <<= 1;
-        --e;
+      if (((big_se ^ small_se) & kSignBit) == 0) {
+        hi = big;
+        lo = below;
+      } else {
+        hi = big - 1;
+        lo = 0 - below;
+        if ((hi & kIntegerBit) == 0) {  // big was 2^63: one bit of lo moves up
+          hi = (hi << 1) | (lo >> 63);
+          lo <<= 1;
+          --e;
+        }
       }
     }
-  }
-  return RoundNormal(negative, e, hi, lo, out);
-}
-
-}  // namespace detail
-
-namespace detail {
-
-// a + b with b's sign taken as b_negative.
-inline SoftExtended AddSigned(SoftExtended a, SoftExtended b, bool b_negative) {
-  if (IsNormal(a)) {
-    SoftExtended r;
-    if (IsNormal(b) && AddNormal(a, b, b_negative, &r)) return r;
-    if (IsZero(b)) return a;
+    hi += RoundsUp(hi, lo);
+    if (NormalResult(e, hi)) {
+      return SoftExtended::FromSignExponent((big_se & kSignBit) | static_cast<unsigned>(e), hi);
+    }
+  } else if (IsZero(b) && IsNormal(a)) {
+    return a;
   } else if (IsZero(a) && IsNormal(b)) {
-    return SoftExtended(b_negative, b.exponent(), b.significand());
+    return SoftExtended::FromSignExponent(b_se, b.significand());
   }
   return Add(a, b, b_negative);
 }
 
 }  // namespace detail
 
-inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
   return detail::AddSigned(a, b, b.negative());
 }
-inline SoftExtended operator-(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline SoftExtended operator-(SoftExtended a, SoftExtended b) {
   return detail::AddSigned(a, b, !b.negative());
 }
 
-inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
-  if (detail::IsNormal(a) && detail::IsNormal(b)) {
-    // The product of the significands, in [2^126, 2^128), is exact.
-    const detail::uint128 p = detail::uint128{a.significand()} * b.significand();
-    uint64_t hi = static_cast<uint64_t>(p >> 64);
-    uint64_t lo = static_cast<uint64_t>(p);
-    int e = a.exponent() + b.exponent() - kExtendedBias + 1;
-    if ((hi & detail::kIntegerBit) == 0) {
-      hi = (hi << 1) | (lo >> 63);
-      lo <<= 1;
-      --e;
+[[gnu::always_inline]] inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
+  const unsigned sign = (a.sign_exponent() ^ b.sign_exponent()) & detail::kSignBit;
+  if (detail::BothNormal(a, b)) {
+    if (b.significand() == detail::kIntegerBit) {
+      // A power of two (a constant scale, often): only the exponents add.
+      const int e = a.exponent() + b.exponent() - kExtendedBias;
+      if (detail::IsNormalExponent(e)) {
+        return SoftExtended::FromSignExponent(sign | static_cast<unsigned>(e), a.significand());
+      }
+    } else {
+      // The product of the significands, in [2^126, 2^128), is exact; below
+      // 2^127 it moves up one place.
+      const detail::uint128 p = detail::uint128{a.significand()} * b.significand();
+      uint64_t hi = static_cast<uint64_t>(p >> 64);
+      uint64_t lo = static_cast<uint64_t>(p);
+      const uint64_t up = ~hi >> 63;
+      hi = (hi << up) | ((lo >> 63) & up);
+      lo <<= up;
+      const int e = a.exponent() + b.exponent() - kExtendedBias + 1 - static_cast<int>(up);
+      hi += detail::RoundsUp(hi, lo);
+      if (detail::NormalResult(e, hi)) {
+        return SoftExtended::FromSignExponent(sign | static_cast<unsigned>(e), hi);
+      }
     }
-    SoftExtended r;
-    if (detail::RoundNormal(a.negative() != b.negative(), e, hi, lo, &r)) return r;
   } else if ((detail::IsZero(a) && (detail::IsNormal(b) || detail::IsZero(b))) ||
              (detail::IsZero(b) && detail::IsNormal(a))) {
-    return SoftExtended(a.negative() != b.negative(), 0, 0);
+    return SoftExtended::FromSignExponent(sign, 0);
   }
   return detail::Multiply(a, b);
 }
 
-inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
-  if (detail::IsNormal(a) && detail::IsNormal(b)) {
+[[gnu::always_inline]] inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
+  if (detail::BothNormal(a, b)) {
     // A 64-bit quotient q with remainder r: the exact value is q + r / b,
     // rounded up when r / b is over one half (or is one half and q odd).
     // With a's significand below b's, a * 2^64 / b lies in [2^63, 2^64);
@@ -237,7 +270,7 @@ inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
     const uint64_t divisor = b.significand();
     const bool smaller = a.significand() < divisor;
     const detail::uint128 numerator = detail::uint128{a.significand()} << (smaller ? 64 : 63);
-    const uint64_t q = static_cast<uint64_t>(numerator / divisor);
+    uint64_t q = static_cast<uint64_t>(numerator / divisor);
     const uint64_t r = static_cast<uint64_t>(numerator - detail::uint128{q} * divisor);
     // lo stands for r / b in 64ths of a unit: above, at or below one half
     // (r against divisor - r, which cannot overflow), or zero.
@@ -245,21 +278,62 @@ inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
     if (r > divisor - r) lo = detail::kIntegerBit + 1;
     if (r == divisor - r) lo = detail::kIntegerBit;
     const int e = a.exponent() - b.exponent() + kExtendedBias - (smaller ? 1 : 0);
-    SoftExtended result;
-    if (detail::RoundNormal(a.negative() != b.negative(), e, q, lo, &result)) return result;
+    q += detail::RoundsUp(q, lo);
+    if (detail::NormalResult(e, q)) {
+      const unsigned sign = (a.sign_exponent() ^ b.sign_exponent()) & detail::kSignBit;
+      return SoftExtended::FromSignExponent(sign | static_cast<unsigned>(e), q);
+    }
   }
   return detail::Divide(a, b);
 }
 
+namespace detail {
+
+// Zero, subnormal, normal or infinite, each in its one encoding: the order
+// of such values is that of their (exponent, significand) pairs, with the
+// signs. NaNs, and the encodings the x87 refuses or reads as another value
+// (unnormals, pseudo-denormals), go to the general comparison.
+inline constexpr bool IsCanonical(SoftExtended x) {
+  const unsigned e = x.exponent();
+  const bool integer_bit = (x.significand() & kIntegerBit) != 0;
+  return e == kExponentMask ? x.significand() == kIntegerBit : integer_bit == (e != 0);
+}
+
+[[gnu::always_inline]] inline Order CompareValues(SoftExtended a, SoftExtended b) {
+  if (!(IsCanonical(a) && IsCanonical(b))) return Compare(a, b);
+  if ((a.exponent() | b.exponent() | a.significand() | b.significand()) == 0) {
+    return Order::kEqual;  // -0 == +0
+  }
+  if (a.negative() != b.negative()) return a.negative() ? Order::kLess : Order::kGreater;
+  if (a.exponent() == b.exponent() && a.significand() == b.significand()) return Order::kEqual;
+  const bool smaller = a.exponent() < b.exponent() ||
+                       (a.exponent() == b.exponent() && a.significand() < b.significand());
+  return smaller != a.negative() ? Order::kLess : Order::kGreater;
+}
+
+}  // namespace detail
+
+[[gnu::always_inline]] inline bool operator==(SoftExtended a, SoftExtended b) {
+  return detail::CompareValues(a, b) == detail::Order::kEqual;
+}
+[[gnu::always_inline]] inline bool operator<(SoftExtended a, SoftExtended b) {
+  return detail::CompareValues(a, b) == detail::Order::kLess;
+}
+[[gnu::always_inline]] inline bool operator<=(SoftExtended a, SoftExtended b) {
+  const detail::Order o = detail::CompareValues(a, b);
+  return o == detail::Order::kLess || o == detail::Order::kEqual;
+}
+
 // Exact: every double and every 64-bit integer fits in the format.
-inline SoftExtended ExtendedFromDouble(double d) {
+[[gnu::always_inline]] inline SoftExtended ExtendedFromDouble(double d) {
   const uint64_t bits = std::bit_cast<uint64_t>(d);
   const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7FFu;
+  const unsigned sign = static_cast<unsigned>(bits >> 63) << 15;
   if (biased - 1u < 0x7FEu) {  // normal
-    return SoftExtended((bits >> 63) != 0, static_cast<uint16_t>(biased - 1023 + kExtendedBias),
-                        detail::kIntegerBit | (bits << 11));
+    return SoftExtended::FromSignExponent(sign | (biased - 1023 + kExtendedBias),
+                                          detail::kIntegerBit | (bits << 11));
   }
-  if ((bits << 1) == 0) return SoftExtended((bits >> 63) != 0, 0, 0);
+  if ((bits << 1) == 0) return SoftExtended::FromSignExponent(sign, 0);
   return detail::FromDouble(d);
 }
 
@@ -278,18 +352,18 @@ inline SoftExtended ExtendedFromInt(int64_t i) {
 
 // Rounds once to the nearest double, ties to even, subnormal doubles
 // included; too large becomes an infinity. The sign of zero is kept.
-inline double RoundToDouble(SoftExtended x) {
-  const int e = x.exponent() - kExtendedBias;
-  if (detail::IsNormal(x) && e >= -1022 && e <= 1023) {
+[[gnu::always_inline]] inline double RoundToDouble(SoftExtended x) {
+  const unsigned e = x.exponent();
+  // Normal, with an exponent in the double's normal range [-1022, 1023].
+  if (e - (kExtendedBias - 1022) <= 2045u && (x.significand() & detail::kIntegerBit) != 0) {
     // The 53 kept bits, integer bit included, added onto the exponent field
     // less one: a rounding carry out of them moves into the exponent, up to
-    // the infinity when the largest binade overflows.
+    // the infinity when the largest binade overflows. The round bit is bit
+    // 10 of the significand, the sticky bits lie below it.
     const uint64_t sig = x.significand();
-    uint64_t kept = sig >> 11;
-    const uint64_t dropped = sig & 0x7FF;
-    if (dropped > 0x400 || (dropped == 0x400 && (kept & 1) != 0)) ++kept;
-    const uint64_t bits =
-        (uint64_t{x.negative()} << 63) + (static_cast<uint64_t>(e + 1022) << 52) + kept;
+    const uint64_t kept = (sig >> 11) + detail::RoundsUp(sig >> 11, sig << 53);
+    const uint64_t bits = (uint64_t{x.negative()} << 63) +
+                          (static_cast<uint64_t>(e - (kExtendedBias - 1022)) << 52) + kept;
     return std::bit_cast<double>(bits);
   }
   return detail::ToDouble(x);
@@ -305,7 +379,7 @@ inline constexpr bool IsInfinite(SoftExtended x) {
 }
 inline constexpr bool SignBit(SoftExtended x) { return x.negative(); }
 inline constexpr SoftExtended Abs(SoftExtended x) {
-  return SoftExtended(false, x.exponent(), x.significand());
+  return SoftExtended::FromSignExponent(x.exponent(), x.significand());
 }
 
 // e such that |x| = 1.f * 2^e, for x finite and not zero (subnormals

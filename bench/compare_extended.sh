@@ -2,24 +2,31 @@
 # The software extended type against the x87, on the same benchmarks: one
 # interval cycle (a whole in-process run whose interval needs 100 random
 # tries, then a bisection), ReadReal's parsing and WriteReal's formatting.
-# Extended is chosen at compile time, so the benchmarks are built twice.
+# Extended is chosen at compile time, so the benchmarks are built three
+# times: the x87, the software type with unsigned __int128, and the software
+# type with its portable 128-bit integers (as on the 32-bit targets).
 #
 #   bench/compare_extended.sh [build root, default build-compare] [repetitions, default 10]
 #
-# Prints each benchmark's median CPU time per iteration in both builds and
-# their ratio.
+# Prints each benchmark's median CPU time per iteration in each build and
+# the software builds' ratios to the x87.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${1:-build-compare}
 repetitions=${2:-10}
 filter='WholeRunHundredTries|PolySignDegree9|ParseReal|RealText'
 
-for kind in x87 soft; do
-  soft=OFF
-  [ "$kind" = soft ] && soft=ON
-  cmake -S . -B "$root/$kind" -DPOLYROOT_BENCH=ON -DBUILD_TESTING=OFF -DPOLYROOT_SOFT_EXTENDED=$soft >/dev/null
+for kind in x87 soft portable; do
+  options=(-DPOLYROOT_SOFT_EXTENDED=OFF -DPOLYROOT_NO_INT128=OFF)
+  [ "$kind" = soft ] && options=(-DPOLYROOT_SOFT_EXTENDED=ON -DPOLYROOT_NO_INT128=OFF)
+  [ "$kind" = portable ] && options=(-DPOLYROOT_SOFT_EXTENDED=ON -DPOLYROOT_NO_INT128=ON)
+  cmake -S . -B "$root/$kind" -DPOLYROOT_BENCH=ON -DBUILD_TESTING=OFF "${options[@]}" >/dev/null
   cmake --build "$root/$kind" -j2 --target solver_bench conversions_bench >/dev/null
-  for b in solver_bench conversions_bench; do
+done
+# The builds take turns, benchmark by benchmark, so that a change in the
+# machine's load falls on all of them alike.
+for b in solver_bench conversions_bench; do
+  for kind in x87 soft portable; do
     "$root/$kind/bench/$b" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
       --benchmark_report_aggregates_only=true --benchmark_format=json >"$root/$kind/$b.json"
   done
@@ -35,9 +42,10 @@ def medians(kind):
             if r.get("aggregate_name") == "median":
                 out[r["run_name"]] = r["cpu_time"]
     return out
-x87, soft = medians("x87"), medians("soft")
-print(f"{'benchmark (median CPU ns)':32} {'x87':>10} {'soft':>10} {'soft/x87':>9}")
+x87, soft, portable = medians("x87"), medians("soft"), medians("portable")
+print(f"{'benchmark (median CPU ns)':32} {'x87':>10} {'soft':>10} {'portable':>10} {'soft/x87':>9} {'port/x87':>9}")
 for name in x87:
-    if name in soft:
-        print(f"{name:32} {x87[name]:10.1f} {soft[name]:10.1f} {soft[name] / x87[name]:9.2f}")
+    if name in soft and name in portable:
+        print(f"{name:32} {x87[name]:10.1f} {soft[name]:10.1f} {portable[name]:10.1f}"
+              f" {soft[name] / x87[name]:9.2f} {portable[name] / x87[name]:9.2f}")
 PY

@@ -16,8 +16,8 @@
 # static C floor that way (21,000 instructions of self-relocation more than
 # a static link at a fixed address), where a dynamic link costs about 1.57x
 # (bench/README.md, "Hardened and reproducible builds"). Where the toolchain
-# has no static PIE, with POLYROOT_STATIC=OFF and with the sanitizers, it is
-# a dynamic PIE.
+# has no static PIE (most cross toolchains) it is static at a fixed address;
+# with POLYROOT_STATIC=OFF and with the sanitizers, a dynamic PIE.
 #
 # Sets POLYROOT_PROGRAM_LINK_OPTIONS for the polyroot executable.
 include(CheckCXXCompilerFlag)
@@ -55,6 +55,15 @@ if(NOT WIN32)
       if(POLYROOT_CAN_LINK_STATIC_PIE)
         set(POLYROOT_PROGRAM_LINK_OPTIONS -static-pie)
         set(POLYROOT_PROGRAM_LINK "statically, position-independent (-static-pie)")
+      else()
+        # Most cross toolchains' C libraries have no rcrt1.o (only x86 and
+        # aarch64 of Debian's do): static still, at a fixed address.
+        set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+        check_cxx_source_compiles("${polyroot_probe_source}" POLYROOT_CAN_LINK_STATIC)
+        if(POLYROOT_CAN_LINK_STATIC)
+          set(POLYROOT_PROGRAM_LINK_OPTIONS -static)
+          set(POLYROOT_PROGRAM_LINK "statically, at a fixed address (-static): no static PIE here")
+        endif()
       endif()
     endif()
     if(NOT POLYROOT_PROGRAM_LINK_OPTIONS)

@@ -10,6 +10,7 @@
 #include "solver/random_real.h"
 #include "solver/solver_state.h"
 #include "solver/tolerance.h"
+#include "solver/try_point.h"
 #include "streams/input.h"
 #include "streams/output.h"
 
@@ -99,16 +100,27 @@ void TryRandomPoints(const SignBound& bound) {
   double region_lo = 1.0;
   double region_hi = 0.0;  // empty
   s.TryCount = 0;
+  // Nothing in the loop changes them: each is loaded and widened once.
+  const double width = s.Width;
+  const double left = s.LeftEnd;
+  const Extended extended_width = X(width);
+  const Extended extended_left = X(left);
   while (SignProduct() > 0 && s.TryCount < kMaxTries) {
     if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
-    const Extended value = RandomReal();
-    double point = RoundToDouble(value * X(s.Width) + X(s.LeftEnd));
-    // A NaN or an infinity anywhere on the way ends in the point, so a
-    // finite point means none of the statement's checks could fire, unless
-    // the quiet conditions fault: then the checked statement always runs.
-    if (!std::isfinite(point) || QuietConditionsFault()) {
-      point = StoreDouble(CheckedResult(
-          SumOf(CheckedResult(ProductOf(value, LoadDouble(s.Width))), LoadDouble(s.LeftEnd))));
+    const uint32_t seed = NextRandomSeed();
+    double point;
+    // The double route saves the software type's arithmetic; the x87 does
+    // the statement in fewer instructions than the route's tests take.
+    if (!(kSoftwareExtended && TryPointInDouble(seed, width, left, &point))) {
+      const Extended value = RandomValue(seed);
+      point = RoundToDouble(value * extended_width + extended_left);
+      // A NaN or an infinity anywhere on the way ends in the point, so a
+      // finite point means none of the statement's checks could fire, unless
+      // the quiet conditions fault: then the checked statement always runs.
+      if (!std::isfinite(point) || QuietConditionsFault()) {
+        point = StoreDouble(CheckedResult(
+            SumOf(CheckedResult(ProductOf(value, LoadDouble(width))), LoadDouble(left))));
+      }
     }
     s.RightEnd = point;
     if (s.TryCount == kTriesBeforeRegion) ShowSignKept(typed_right, &region_lo, &region_hi);

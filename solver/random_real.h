@@ -13,14 +13,22 @@ namespace polyroot {
 
 extern uint32_t RandomSeed;
 
-// The next value; the product by 2^-32 is exact.
-inline Extended RandomReal() {
+// Advances the sequence; returns the new seed.
+inline uint32_t NextRandomSeed() {
   constexpr uint32_t kMultiplier = 134775813;
   constexpr uint32_t kIncrement = 1;
-  constexpr double kScale = 1.0 / 4294967296.0;        // 2^-32, exact
   RandomSeed = RandomSeed * kMultiplier + kIncrement;  // unsigned: wraps modulo 2^32
-  return ExtendedFromUint(RandomSeed) * ExtendedFromDouble(kScale);
+  return RandomSeed;
 }
+
+// The value of a seed, seed * 2^-32; the product is exact.
+inline Extended RandomValue(uint32_t seed) {
+  constexpr double kScale = 1.0 / 4294967296.0;  // 2^-32, exact
+  return ExtendedFromUint(seed) * ExtendedFromDouble(kScale);
+}
+
+// The next value.
+inline Extended RandomReal() { return RandomValue(NextRandomSeed()); }
 
 }  // namespace polyroot
 

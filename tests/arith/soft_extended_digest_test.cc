@@ -189,7 +189,7 @@ TEST(SoftExtendedDigest, EveryOperationGivesTheX87Bits) {
   }
 }
 
-#if __LDBL_MANT_DIG__ == 64 && (defined(__x86_64__) || defined(__i386__))
+#if POLYROOT_X87_LONG_DOUBLE
 
 using x87_bits::FromX87;
 using x87_bits::ToX87;

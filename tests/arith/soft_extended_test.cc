@@ -35,7 +35,7 @@
 namespace polyroot {
 namespace {
 
-#if __LDBL_MANT_DIG__ == 64 && (defined(__x86_64__) || defined(__i386__))
+#if POLYROOT_X87_LONG_DOUBLE
 
 constexpr uint16_t kMaxExponentField = 0x7FFF;
 constexpr uint16_t kMaxFiniteExponent = 0x7FFE;
@@ -680,6 +680,34 @@ TEST(SoftExtendedSpecialResults, ComparisonsOfZerosNaNsAndInfinities) {
     EXPECT_EQ(c.a <= c.b, c.less || c.equal) << what;
     EXPECT_EQ(c.a >= c.b, c.greater || c.equal) << what;
     EXPECT_FALSE(CheckComparisons(c.a, c.b).has_value()) << what;
+  }
+}
+
+// The encodings that the x87 reads as another value or refuses: a
+// pseudo-denormal (exponent 0, integer bit set) is the normal number with
+// exponent 1; an unnormal (integer bit clear) and a pseudo-infinity are
+// invalid operands, unordered with everything. Comparisons must not take
+// them by their fields.
+TEST(SoftExtendedSpecialResults, ComparisonsOfEncodingsTheX87ReadsAsOthers) {
+  const SoftExtended values[] = {Make(false, 0, kIntegerBit),       // pseudo-denormal, = kMinNormal
+                                 Make(true, 0, kIntegerBit | 7),    // pseudo-denormal, negative
+                                 Make(false, 1, kIntegerBit),       // kMinNormal
+                                 Make(false, 0, kIntegerBit - 1),   // largest subnormal
+                                 Make(false, 5, kIntegerBit >> 1),  // unnormal
+                                 Make(false, 16383, 0),             // unnormal zero significand
+                                 Make(false, kMaxExponentField, 0),  // pseudo-infinity
+                                 kPlusZero,
+                                 kMinusZero,
+                                 kOne,
+                                 kMinusOne,
+                                 kPlusInf,
+                                 kMinusInf,
+                                 kQuietNaN};
+  for (const SoftExtended a : values) {
+    for (const SoftExtended b : values) {
+      const std::optional<std::string> failure = CheckComparisons(a, b);
+      EXPECT_FALSE(failure.has_value()) << *failure;
+    }
   }
 }
 

@@ -92,11 +92,15 @@ struct Registry {
   int reads;
 };
 
+// The value's first `size` bytes, little-endian as a REG_DWORD's, land on
+// the low bytes of the word, as on every Windows machine (written out, not
+// copied, so that a big-endian host sees the same).
 bool ReadRegistry(uint32_t* value, void* context) {
   auto* r = static_cast<Registry*>(context);
   ++r->reads;
   if (!r->present) return false;
-  std::memcpy(value, &r->value, static_cast<size_t>(r->size));
+  const uint32_t written = r->size >= 4 ? ~uint32_t{0} : (uint32_t{1} << (8 * r->size)) - 1;
+  *value = (*value & ~written) | (r->value & written);
   return true;
 }
 

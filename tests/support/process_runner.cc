@@ -51,18 +51,33 @@ void IgnoreSigpipeOnce() {
   (void)done;
 }
 
-// The emulator's absolute path and arguments when the tests run under one
+// Another build's program, from this build's tests: the end-to-end tables
+// against a cross build's polyroot under qemu-user, where building that
+// build's own tests would cost more than the tables need (.ci/run).
+// POLYROOT_PROGRAM names the program and POLYROOT_PROGRAM_EMULATOR the
+// emulator's absolute path and arguments, separated by spaces.
+const char* OtherProgram() {
+  const char* program = std::getenv("POLYROOT_PROGRAM");
+  return program != nullptr && *program != '\0' ? program : nullptr;
+}
+
+// The emulator's absolute path and arguments when the program runs under one
 // (a cross build defines POLYROOT_EMULATOR as them, separated by spaces).
 std::vector<std::string> EmulatorWords() {
-  std::vector<std::string> words;
+  std::string_view emulator;
 #ifdef POLYROOT_EMULATOR
-  const std::string_view emulator = POLYROOT_EMULATOR;
+  emulator = POLYROOT_EMULATOR;
+#endif
+  if (OtherProgram() != nullptr) {
+    const char* other = std::getenv("POLYROOT_PROGRAM_EMULATOR");
+    emulator = other != nullptr ? other : "";
+  }
+  std::vector<std::string> words;
   for (std::size_t start = 0; start < emulator.size();) {
     const std::size_t end = std::min(emulator.find(' ', start), emulator.size());
     if (end > start) words.emplace_back(emulator.substr(start, end - start));
     start = end + 1;
   }
-#endif
   return words;
 }
 
@@ -102,7 +117,9 @@ Process::Process(const ProcessOptions& options) : options_(options) {
     options_.binary = Wine();
     options_.argv0 = Wine();
   }
-  if (options_.binary.empty()) options_.binary = POLYROOT_BINARY;
+  if (options_.binary.empty()) {
+    options_.binary = OtherProgram() != nullptr ? OtherProgram() : POLYROOT_BINARY;
+  }
   if (options_.argv0.empty()) options_.argv0 = options_.binary;
   Start(options_);
 }
@@ -490,10 +507,24 @@ bool Process::Running() {
   return true;
 }
 
+// The number /proc/<pid>/syscall gives read(2), as the line it shows while
+// this process reads that file of its own: the same ABI as the program's
+// reads. Natively that is the target's (0 on x86-64, 3 for i386 even on an
+// x86-64 kernel); under qemu-user both are the emulator's calls on the host.
+namespace {
+const std::string& ReadCallNumber() {
+  static const std::string number = [] {
+    const std::string own = ReadWholeFile("/proc/self/syscall");
+    return own.substr(0, own.find(' '));
+  }();
+  return number;
+}
+}  // namespace
+
 bool Process::BlockedInRead() const {
-  // "0 0x0 ..." is read(2) on descriptor 0; a running task shows "running".
+  // "<read> 0x0 ..." is read(2) on descriptor 0; a running task shows "running".
   const std::string call = ReadWholeFile("/proc/" + std::to_string(pid_) + "/syscall");
-  if (call.rfind("0 0x0 ", 0) == 0) return true;
+  if (call.rfind(ReadCallNumber() + " 0x0 ", 0) == 0) return true;
   if (!call.empty()) return false;
   // Without that file: asleep in a pipe read.
   return ReadWholeFile("/proc/" + std::to_string(pid_) + "/wchan") == "pipe_read";

@@ -8,7 +8,7 @@
 
 #include "arith/soft_extended.h"
 
-#if __LDBL_MANT_DIG__ == 64 && (defined(__x86_64__) || defined(__i386__))
+#if POLYROOT_X87_LONG_DOUBLE
 
 namespace polyroot::x87_bits {
 
