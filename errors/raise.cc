@@ -10,8 +10,16 @@
 namespace polyroot {
 namespace {
 
+// The address of the instruction after the call. In 32-bit ARM's Thumb
+// code a return address carries the instruction set in bit 0, which is no
+// part of the address.
 uintptr_t CallerLocation(void* return_address) {
-  return reinterpret_cast<uintptr_t>(return_address);
+  const uintptr_t address = reinterpret_cast<uintptr_t>(return_address);
+#if defined(__thumb__)
+  return address & ~uintptr_t{1};
+#else
+  return address;
+#endif
 }
 
 uint32_t FaultCodeFor(FpCondition c) {
