@@ -54,6 +54,8 @@ struct Context {
   bool page_fault = false;      // on x86: the fault was a page fault (its error code applies)
 };
 
+// Whether an access was a write, only x86 (its page-fault error code) and
+// aarch64 (its syndrome) tell; elsewhere every access is taken as a read.
 Context ContextOf(const siginfo_t& info, const void* raw) {
   Context c;
   c.location = reinterpret_cast<uintptr_t>(info.si_addr);
@@ -69,12 +71,36 @@ Context ContextOf(const siginfo_t& info, const void* raw) {
   c.stack_pointer = static_cast<uintptr_t>(g[REG_RSP]);
   c.page_fault = g[REG_TRAPNO] == kPageFaultTrap;
   c.write = c.page_fault && (g[REG_ERR] & kWriteBit) != 0;
+#elif defined(__i386__)
+  constexpr int kPageFaultTrap = 14;
+  constexpr greg_t kWriteBit = 2;
+  const greg_t* g = uc->uc_mcontext.gregs;
+  c.location = static_cast<uintptr_t>(g[REG_EIP]);
+  c.stack_pointer = static_cast<uintptr_t>(g[REG_ESP]);
+  c.page_fault = g[REG_TRAPNO] == kPageFaultTrap;
+  c.write = c.page_fault && (g[REG_ERR] & kWriteBit) != 0;
 #elif defined(__aarch64__)
   c.location = static_cast<uintptr_t>(uc->uc_mcontext.pc);
   c.stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.sp);
   c.write = platform::Aarch64SyndromeSaysWrite(
       reinterpret_cast<const uint8_t*>(uc->uc_mcontext.__reserved),
       sizeof uc->uc_mcontext.__reserved);
+#elif defined(__arm__)
+  c.location = static_cast<uintptr_t>(uc->uc_mcontext.arm_pc);
+  c.stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.arm_sp);
+#elif defined(__s390x__)
+  c.location = static_cast<uintptr_t>(uc->uc_mcontext.psw.addr);
+  c.stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.gregs[15]);
+#elif defined(__powerpc64__)
+  constexpr int kNextInstruction = 32;  // PT_NIP
+  c.location = static_cast<uintptr_t>(uc->uc_mcontext.gp_regs[kNextInstruction]);
+  c.stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.gp_regs[1]);
+#elif defined(__mips__)
+  c.location = static_cast<uintptr_t>(uc->uc_mcontext.pc);
+  c.stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.gregs[29]);
+#elif defined(__riscv)
+  c.location = static_cast<uintptr_t>(uc->uc_mcontext.__gregs[REG_PC]);
+  c.stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.__gregs[REG_SP]);
 #endif
   return c;
 }
@@ -82,7 +108,7 @@ Context ContextOf(const siginfo_t& info, const void* raw) {
 // The bytes of the instruction at a general protection fault, within its
 // page: the processor has just fetched them, so that page can be read.
 bool PrivilegedAt(uintptr_t location) {
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
   constexpr uintptr_t kPageSize = 4096;
   const size_t in_page = kPageSize - (location % kPageSize);
   const size_t n = in_page < 16 ? in_page : 16;

@@ -29,12 +29,19 @@ volatile int recursion_limit = 0x7FFFFFFF;
 
 // An undefined instruction, and one that only the kernel may run (which
 // aarch64 reports as undefined, too).
-#if defined(__x86_64__)
+// 32-bit ARM ignores the privileged instructions that a program tries, and
+// neither it nor the other architectures have one that the tests need; s390x
+// takes opcode 0 as undefined.
+#if defined(__x86_64__) || defined(__i386__)
 #define POLYROOT_ILLEGAL_INSTRUCTION "ud2"
 #define POLYROOT_PRIVILEGED_INSTRUCTION "hlt"
 #elif defined(__aarch64__)
 #define POLYROOT_ILLEGAL_INSTRUCTION "udf #0"
 #define POLYROOT_PRIVILEGED_INSTRUCTION "msr daifset, #2"
+#elif defined(__arm__)
+#define POLYROOT_ILLEGAL_INSTRUCTION "udf #0"
+#elif defined(__s390x__)
+#define POLYROOT_ILLEGAL_INSTRUCTION ".short 0"
 #endif
 
 // Machine code of `void f()` that reads address 0x10 or writes address 0x20.
@@ -44,6 +51,12 @@ const unsigned char kReadCode[] = {0x8B, 0x04, 0x25, 0x10, 0x00, 0x00, 0x00,   /
 const unsigned char kWriteCode[] = {0xC7, 0x04, 0x25, 0x20, 0x00, 0x00, 0x00,  // mov dword [0x20],
                                     0x01, 0x00, 0x00, 0x00,                    //   1
                                     0xC3};                                     // ret
+#elif defined(__i386__)
+const unsigned char kReadCode[] = {0xA1, 0x10, 0x00, 0x00, 0x00,         // mov eax, [0x10]
+                                   0xC3};                                // ret
+const unsigned char kWriteCode[] = {0xC7, 0x05, 0x20, 0x00, 0x00, 0x00,  // mov dword [0x20],
+                                    0x01, 0x00, 0x00, 0x00,              //   1
+                                    0xC3};                               // ret
 #elif defined(__aarch64__)
 const uint32_t kReadCode[] = {0xD2800200,    // mov x0, #0x10
                               0xB9400000,    // ldr w0, [x0]
@@ -54,6 +67,7 @@ const uint32_t kWriteCode[] = {0xD2800400,   // mov x0, #0x20
                                0xD65F03C0};  // ret
 #endif
 
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
 // Runs `code` from a page of its own, which belongs to no image.
 [[gnu::noinline]] void RunOutsideTheImage(const void* code, size_t size) {
   const size_t page = 4096;
@@ -64,8 +78,9 @@ const uint32_t kWriteCode[] = {0xD2800400,   // mov x0, #0x20
   __builtin___clear_cache(static_cast<char*>(p), static_cast<char*>(p) + size);
   reinterpret_cast<void (*)()>(p)();
 }
+#endif
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
 // Runs `code` placed at the very end of a page whose next page cannot be
 // read: the handler must not read past the instruction's page.
 [[gnu::noinline]] void RunAtTheEndOfAPage(const void* code, size_t size) {
@@ -99,24 +114,36 @@ const unsigned char kHalt[] = {0xF4};  // hlt
   (void)x;
 }
 
+#ifdef POLYROOT_ILLEGAL_INSTRUCTION
 [[gnu::noinline]] void IllegalInstruction() {
   __asm__ volatile(POLYROOT_ILLEGAL_INSTRUCTION);  // fault: illegal
 }
+#endif
 
+#ifdef POLYROOT_PRIVILEGED_INSTRUCTION
 [[gnu::noinline]] void PrivilegedInstruction() {
   __asm__ volatile(POLYROOT_PRIVILEGED_INSTRUCTION);  // fault: privileged
 }
+#endif
 
 void Fault(const char* kind) {
   if (std::strcmp(kind, "read") == 0 || std::strcmp(kind, "report") == 0) ReadLowAddress();
   if (std::strcmp(kind, "write") == 0) WriteLowAddress();
+    // A fault that this architecture cannot be made to give here is left
+    // out: the run then goes on without it.
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
   if (std::strcmp(kind, "nomodule") == 0) RunOutsideTheImage(kReadCode, sizeof kReadCode);
   if (std::strcmp(kind, "nomodule_write") == 0) RunOutsideTheImage(kWriteCode, sizeof kWriteCode);
+#endif
   if (std::strcmp(kind, "stack") == 0) Recurse(0);
+#ifdef POLYROOT_ILLEGAL_INSTRUCTION
   if (std::strcmp(kind, "illegal") == 0) IllegalInstruction();
+#endif
   if (std::strcmp(kind, "intdiv") == 0) DivideByZero();
+#ifdef POLYROOT_PRIVILEGED_INSTRUCTION
   if (std::strcmp(kind, "priv") == 0) PrivilegedInstruction();
-#if defined(__x86_64__)
+#endif
+#if defined(__x86_64__) || defined(__i386__)
   if (std::strcmp(kind, "priv_page_end") == 0) RunAtTheEndOfAPage(kHalt, sizeof kHalt);
 #endif
 }

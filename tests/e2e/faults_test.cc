@@ -23,14 +23,19 @@ namespace {
 using namespace text;  // NOLINT: the dialogue texts read best unqualified here.
 
 // The systems a row holds for. aarch64 is tested under qemu-user, which
-// gives a fault no syndrome: every access reads as a read there.
+// gives a fault no syndrome: every access reads as a read there. On the
+// other architectures (32-bit ARM, s390x, ...) an access is always taken as
+// a read, and the test hooks have no machine code to run outside the image,
+// nor a privileged instruction that faults.
 enum System : unsigned {
   kWindows = 1u << 0,
-  kLinuxX86 = 1u << 1,
+  kLinuxX86 = 1u << 1,  // x86-64 and i386
   kLinuxArm = 1u << 2,
   kLinuxArmEmulated = 1u << 3,
+  kLinuxOther = 1u << 4,
   kLinuxArmAny = kLinuxArm | kLinuxArmEmulated,
-  kLinux = kLinuxX86 | kLinuxArmAny,
+  kNoWriteFlag = kLinuxArmEmulated | kLinuxOther,
+  kLinux = kLinuxX86 | kLinuxArmAny | kLinuxOther,
   kEvery = kWindows | kLinux,
 };
 
@@ -40,8 +45,10 @@ System ThisSystem() {
   return kLinuxArmEmulated;
 #elif defined(__aarch64__)
   return kLinuxArm;
-#else
+#elif defined(__x86_64__) || defined(__i386__)
   return kLinuxX86;
+#else
+  return kLinuxOther;
 #endif
 }
 
@@ -88,16 +95,17 @@ constexpr char kIllegal[] = "外部例外 C000001D";
 const FaultCase kFaultCases[] = {
     {"read", "read", kEvery, "EAccessViolation", kReadInModule, true, "// fault: read",
      "ReadLowAddress"},
-    {"write", "write", kEvery & ~kLinuxArmEmulated, "EAccessViolation", kWriteInModule, true,
+    {"write", "write", kEvery & ~kNoWriteFlag, "EAccessViolation", kWriteInModule, true,
      "// fault: write", "WriteLowAddress"},
-    {"write_without_syndrome", "write", kLinuxArmEmulated, "EAccessViolation",
+    {"write_taken_as_read", "write", kNoWriteFlag, "EAccessViolation",
      "モジュール '<module>' のアドレス ######## でアドレス 00000020 "
      "に対する読み込み違反がおきました。",
      true, "// fault: write", "WriteLowAddress"},
-    {"nomodule", "nomodule", kEvery, "EAccessViolation", kReadInNoModule, false, nullptr, nullptr},
-    {"nomodule_write", "nomodule_write", kEvery & ~kLinuxArmEmulated, "EAccessViolation",
+    {"nomodule", "nomodule", kEvery & ~kLinuxOther, "EAccessViolation", kReadInNoModule, false,
+     nullptr, nullptr},
+    {"nomodule_write", "nomodule_write", kEvery & ~kNoWriteFlag, "EAccessViolation",
      kWriteInNoModule, false, nullptr, nullptr},
-    {"nomodule_write_without_syndrome", "nomodule_write", kLinuxArmEmulated, "EAccessViolation",
+    {"nomodule_write_taken_as_read", "nomodule_write", kLinuxArmEmulated, "EAccessViolation",
      "アドレス ######## でアドレス 00000020 に対する読み込み違反がおきました。", false, nullptr,
      nullptr},
     {"stack", "stack", kEvery, "EStackOverflow", "スタック オーバーフロー", false, nullptr,

@@ -126,7 +126,7 @@ TEST(SignalFaultTest, PrivilegedX86Instructions) {
 }
 
 TEST(SignalFaultTest, StackExhaustionIsAnAccessNearTheStackPointerBelowTheTop) {
-  constexpr uintptr_t kTop = 0x7FFF00000000;
+  constexpr uintptr_t kTop = 0x7FFF0000;  // a 32-bit address too
   constexpr uintptr_t kSp = kTop - 0x800000;
   EXPECT_TRUE(IsStackExhaustion(kSp - 8, kSp, kTop));  // a call's push
   EXPECT_TRUE(IsStackExhaustion(kSp, kSp, kTop));
