@@ -16,7 +16,8 @@
 # static C floor that way (21,000 instructions of self-relocation more than
 # a static link at a fixed address), where a dynamic link costs about 1.57x
 # (bench/README.md, "Hardened and reproducible builds"). Where the toolchain
-# has no static PIE (most cross toolchains) it is static at a fixed address;
+# has no static PIE (most cross toolchains, and i386 with _FORTIFY_SOURCE) it
+# is static at a fixed address;
 # with POLYROOT_STATIC=OFF and with the sanitizers, a dynamic PIE.
 #
 # Sets POLYROOT_PROGRAM_LINK_OPTIONS for the polyroot executable.
@@ -27,9 +28,13 @@ include(CheckLinkerFlag)
 option(POLYROOT_STATIC "Link the polyroot executable statically (a static PIE) where the toolchain can" ON)
 
 # Something of libc and of libstdc++ that every link of the program needs,
-# and a local array, so that the stack protector's guard must link too.
+# and a local array, so that the stack protector's guard must link too. The
+# fill of a length known only at run time is a checked call (__memset_chk)
+# under _FORTIFY_SOURCE, which i386's static C library cannot link into a
+# static PIE.
 set(polyroot_probe_source
     "#include <cstdio>
+     #include <cstdlib>
      #include <cstring>
      #include <memory>
      struct Base { virtual ~Base() = default; virtual int Get() const = 0; };
@@ -39,8 +44,11 @@ set(polyroot_probe_source
        char line[16];
        std::snprintf(line, sizeof line, \"%s\", argv[0]);
        std::memcpy(line, argv[0], std::strlen(argv[0]) % sizeof line);
+       std::memset(line, ' ', std::strtoul(argv[0], nullptr, 10));
        return b->Get() + line[0];
      }")
+# The probe's links are compiled as the program is: optimised, fortified.
+set(polyroot_probe_flags -fPIE -O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
 
 set(POLYROOT_PROGRAM_LINK_OPTIONS "")
 set(POLYROOT_PROGRAM_LINK "as the toolchain links by default")
@@ -48,7 +56,7 @@ if(NOT WIN32)
   check_cxx_compiler_flag(-fPIE POLYROOT_HAVE_PIE_CODE)
   if(POLYROOT_HAVE_PIE_CODE)
     add_compile_options(-fPIE)
-    set(CMAKE_REQUIRED_FLAGS -fPIE)
+    list(JOIN polyroot_probe_flags " " CMAKE_REQUIRED_FLAGS)
     if(POLYROOT_STATIC AND NOT POLYROOT_SANITIZE AND NOT POLYROOT_FUZZ)
       set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
       check_cxx_source_compiles("${polyroot_probe_source}" POLYROOT_CAN_LINK_STATIC_PIE)
