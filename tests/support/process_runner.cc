@@ -507,24 +507,52 @@ bool Process::Running() {
   return true;
 }
 
-// The number /proc/<pid>/syscall gives read(2), as the line it shows while
-// this process reads that file of its own: the same ABI as the program's
-// reads. Natively that is the target's (0 on x86-64, 3 for i386 even on an
-// x86-64 kernel); under qemu-user both are the emulator's calls on the host.
+// The number /proc/<pid>/syscall gives read(2) for the task PID: that of
+// this process's own reads (as the line it shows while it reads that file of
+// its own) where the task runs a program of this process's machine, or an
+// emulator, which makes the host's calls; otherwise the ABI of the task's
+// program, which the kernel shows even for a 32-bit program on a 64-bit
+// kernel. x86's two are the only ABIs besides its own that a host runs
+// natively: read is 3 for i386 (an i686 build's program run from the x86-64
+// tests), 0 for x86-64.
 namespace {
-const std::string& ReadCallNumber() {
-  static const std::string number = [] {
-    const std::string own = ReadWholeFile("/proc/self/syscall");
-    return own.substr(0, own.find(' '));
+constexpr uint16_t kMachineI386 = 3;
+constexpr uint16_t kMachineX86_64 = 62;
+constexpr unsigned char kElfMagic[] = {0x7F, 'E', 'L', 'F'};
+constexpr std::size_t kElfMachineOffset = 18;  // e_machine, in the file's byte order
+
+// e_machine of the ELF file PATH read as little-endian (x86's order), or 0
+// where PATH is no ELF file.
+uint16_t ElfMachine(const std::string& path) {
+  unsigned char head[kElfMachineOffset + 2];
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const ssize_t n = pread(fd, head, sizeof head, 0);
+  close(fd);
+  if (n != static_cast<ssize_t>(sizeof head) ||
+      std::memcmp(head, kElfMagic, sizeof kElfMagic) != 0) {
+    return 0;
+  }
+  return static_cast<uint16_t>(head[kElfMachineOffset] | head[kElfMachineOffset + 1] << 8);
+}
+
+std::string ReadCallNumber(pid_t pid) {
+  static const std::string own = [] {
+    const std::string line = ReadWholeFile("/proc/self/syscall");
+    return line.substr(0, line.find(' '));
   }();
-  return number;
+  static const uint16_t own_machine = ElfMachine("/proc/self/exe");
+  const uint16_t machine = ElfMachine("/proc/" + std::to_string(pid) + "/exe");
+  if (machine == kMachineI386 && own_machine != kMachineI386) return "3";
+  if (machine == kMachineX86_64 && own_machine == kMachineI386) return "0";
+  return own;
 }
 }  // namespace
 
 bool Process::BlockedInRead() const {
   // "<read> 0x0 ..." is read(2) on descriptor 0; a running task shows "running".
   const std::string call = ReadWholeFile("/proc/" + std::to_string(pid_) + "/syscall");
-  if (call.rfind(ReadCallNumber() + " 0x0 ", 0) == 0) return true;
+  if (call.rfind(ReadCallNumber(pid_) + " 0x0 ", 0) == 0) return true;
   if (!call.empty()) return false;
   // Without that file: asleep in a pipe read.
   return ReadWholeFile("/proc/" + std::to_string(pid_) + "/wchan") == "pipe_read";
