@@ -89,7 +89,12 @@ Context ContextOf(const siginfo_t& info, const void* raw) {
   c.location = static_cast<uintptr_t>(uc->uc_mcontext.arm_pc);
   c.stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.arm_sp);
 #elif defined(__s390x__)
-  c.location = static_cast<uintptr_t>(uc->uc_mcontext.psw.addr);
+  // An access exception leaves the PSW at the instruction; an illegal
+  // instruction or a division leaves it past the instruction, which si_addr
+  // (above) gives.
+  if (info.si_signo == SIGSEGV || info.si_signo == SIGBUS) {
+    c.location = static_cast<uintptr_t>(uc->uc_mcontext.psw.addr);
+  }
   c.stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.gregs[15]);
 #elif defined(__powerpc64__)
   constexpr int kNextInstruction = 32;  // PT_NIP

@@ -26,16 +26,19 @@ using namespace text;  // NOLINT: the dialogue texts read best unqualified here.
 // gives a fault no syndrome: every access reads as a read there. On the
 // other architectures (32-bit ARM, s390x, ...) an access is always taken as
 // a read, and the test hooks have no machine code to run outside the image,
-// nor a privileged instruction that faults.
+// nor a privileged instruction that faults. s390x tells the accessed
+// address only to its page.
 enum System : unsigned {
   kWindows = 1u << 0,
   kLinuxX86 = 1u << 1,  // x86-64 and i386
   kLinuxArm = 1u << 2,
   kLinuxArmEmulated = 1u << 3,
-  kLinuxOther = 1u << 4,
+  kLinuxS390x = 1u << 4,
+  kLinuxOther = 1u << 5,
   kLinuxArmAny = kLinuxArm | kLinuxArmEmulated,
-  kNoWriteFlag = kLinuxArmEmulated | kLinuxOther,
-  kLinux = kLinuxX86 | kLinuxArmAny | kLinuxOther,
+  kNoMachineCode = kLinuxS390x | kLinuxOther,
+  kNoWriteFlag = kLinuxArmEmulated | kNoMachineCode,
+  kLinux = kLinuxX86 | kLinuxArmAny | kNoMachineCode,
   kEvery = kWindows | kLinux,
 };
 
@@ -47,6 +50,8 @@ System ThisSystem() {
   return kLinuxArm;
 #elif defined(__x86_64__) || defined(__i386__)
   return kLinuxX86;
+#elif defined(__s390x__)
+  return kLinuxS390x;
 #else
   return kLinuxOther;
 #endif
@@ -90,18 +95,25 @@ constexpr char kReadInNoModule[] =
     "アドレス ######## でアドレス 00000010 に対する読み込み違反がおきました。";
 constexpr char kWriteInNoModule[] =
     "アドレス ######## でアドレス 00000020 に対する書き込み違反がおきました。";
+constexpr char kReadOfPageZero[] =
+    "モジュール '<module>' のアドレス ######## でアドレス 00000000 "
+    "に対する読み込み違反がおきました。";
 constexpr char kIllegal[] = "外部例外 C000001D";
 
 const FaultCase kFaultCases[] = {
-    {"read", "read", kEvery, "EAccessViolation", kReadInModule, true, "// fault: read",
-     "ReadLowAddress"},
+    {"read", "read", kEvery & ~kLinuxS390x, "EAccessViolation", kReadInModule, true,
+     "// fault: read", "ReadLowAddress"},
+    {"read_to_the_page", "read", kLinuxS390x, "EAccessViolation", kReadOfPageZero, true,
+     "// fault: read", "ReadLowAddress"},
     {"write", "write", kEvery & ~kNoWriteFlag, "EAccessViolation", kWriteInModule, true,
      "// fault: write", "WriteLowAddress"},
-    {"write_taken_as_read", "write", kNoWriteFlag, "EAccessViolation",
+    {"write_taken_as_read", "write", kNoWriteFlag & ~kLinuxS390x, "EAccessViolation",
      "モジュール '<module>' のアドレス ######## でアドレス 00000020 "
      "に対する読み込み違反がおきました。",
      true, "// fault: write", "WriteLowAddress"},
-    {"nomodule", "nomodule", kEvery & ~kLinuxOther, "EAccessViolation", kReadInNoModule, false,
+    {"write_to_the_page", "write", kLinuxS390x, "EAccessViolation", kReadOfPageZero, true,
+     "// fault: write", "WriteLowAddress"},
+    {"nomodule", "nomodule", kEvery & ~kNoMachineCode, "EAccessViolation", kReadInNoModule, false,
      nullptr, nullptr},
     {"nomodule_write", "nomodule_write", kEvery & ~kNoWriteFlag, "EAccessViolation",
      kWriteInNoModule, false, nullptr, nullptr},

@@ -4,6 +4,7 @@
 // code page is not 932 (Wine's console cannot be tested byte for byte).
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -183,7 +184,9 @@ std::u16string Convert(Utf16Converter& converter, std::string_view utf8) {
 }
 
 std::u16string Utf16Of(std::string_view utf8) {
-  const std::string bytes = testing::Convert(utf8, "UTF-8", "UTF-16LE");
+  // The units in this machine's byte order.
+  const char* units = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+  const std::string bytes = testing::Convert(utf8, "UTF-8", units);
   std::u16string out(bytes.size() / 2, u'\0');
   std::memcpy(out.data(), bytes.data(), bytes.size());
   return out;
