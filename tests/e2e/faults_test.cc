@@ -26,17 +26,18 @@ using namespace text;  // NOLINT: the dialogue texts read best unqualified here.
 // gives a fault no syndrome: every access reads as a read there. On the
 // other architectures (32-bit ARM, s390x, ...) an access is always taken as
 // a read, and the test hooks have no machine code to run outside the image,
-// nor a privileged instruction that faults. s390x tells the accessed
-// address only to its page.
+// nor a privileged instruction that faults; an illegal one only on 32-bit
+// ARM and s390x. s390x tells the accessed address only to its page.
 enum System : unsigned {
   kWindows = 1u << 0,
   kLinuxX86 = 1u << 1,  // x86-64 and i386
   kLinuxArm = 1u << 2,
   kLinuxArmEmulated = 1u << 3,
-  kLinuxS390x = 1u << 4,
-  kLinuxOther = 1u << 5,
+  kLinuxArm32 = 1u << 4,
+  kLinuxS390x = 1u << 5,
+  kLinuxOther = 1u << 6,
   kLinuxArmAny = kLinuxArm | kLinuxArmEmulated,
-  kNoMachineCode = kLinuxS390x | kLinuxOther,
+  kNoMachineCode = kLinuxArm32 | kLinuxS390x | kLinuxOther,
   kNoWriteFlag = kLinuxArmEmulated | kNoMachineCode,
   kLinux = kLinuxX86 | kLinuxArmAny | kNoMachineCode,
   kEvery = kWindows | kLinux,
@@ -50,6 +51,8 @@ System ThisSystem() {
   return kLinuxArm;
 #elif defined(__x86_64__) || defined(__i386__)
   return kLinuxX86;
+#elif defined(__arm__)
+  return kLinuxArm32;
 #elif defined(__s390x__)
   return kLinuxS390x;
 #else
@@ -122,8 +125,8 @@ const FaultCase kFaultCases[] = {
      nullptr},
     {"stack", "stack", kEvery, "EStackOverflow", "スタック オーバーフロー", false, nullptr,
      nullptr},
-    {"illegal", "illegal", kEvery, "EExternalException", kIllegal, false, "// fault: illegal",
-     "IllegalInstruction"},
+    {"illegal", "illegal", kEvery & ~kLinuxOther, "EExternalException", kIllegal, false,
+     "// fault: illegal", "IllegalInstruction"},
     // aarch64 divides by zero without a fault.
     {"intdiv", "intdiv", kWindows | kLinuxX86, "EDivByZero", "ゼロによる除算", false,
      "// fault: divide", "DivideByZero"},
