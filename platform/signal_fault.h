@@ -18,12 +18,16 @@
 namespace polyroot::platform {
 
 // The Linux numbers of the four fault signals and of their si_code values
-// (the same on x86-64 and aarch64). Spelled out here because this floor is
-// also built for Windows, whose headers have none of them; posix/
-// fault_report.cc checks them against <signal.h>.
+// (the same on every architecture but SIGBUS on MIPS). Spelled out here
+// because this floor is also built for Windows, whose headers have none of
+// them; posix/fault_report.cc checks them against <signal.h>.
 namespace linux_signal {
 inline constexpr int kSigIll = 4;
+#if defined(__mips__)
+inline constexpr int kSigBus = 10;
+#else
 inline constexpr int kSigBus = 7;
+#endif
 inline constexpr int kSigFpe = 8;
 inline constexpr int kSigSegv = 11;
 
