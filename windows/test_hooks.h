@@ -9,21 +9,12 @@
 //       the last-chance filter that a raised error is offered to answers
 //       "continue search", as the system's does with a debugger attached.
 //   POLYROOT_TEST_FAULT=<kind>
-//       a processor fault at the first read of standard input, that is,
-//       inside the dialogue after its first prompt. Kinds:
-//         read            a read of address 0x10 from the program's code
-//         write           a write to address 0x20 from the program's code
+//       a processor fault at the first read of standard input
+//       (runtime/test_hooks/injected_faults.h has the kinds of both
+//       systems). Windows's own kinds:
 //         nomodule        a read of address 0x10 from code in no module
 //         nomodule_write  a write to address 0x20 from code in no module
-//         stack           a stack overflow
-//         illegal         an illegal instruction
-//         intdiv          an integer division by zero
-//         priv            a privileged instruction
 //         raise           a software exception with the code 0xE0001234
-//         report          the read fault, then another one, once, at the
-//                         first write of the report's output
-//         raised_report   no fault at the read; one, once, at the first
-//                         write of a report (of a raised error)
 #ifndef POLYROOT_WINDOWS_TEST_HOOKS_H_
 #define POLYROOT_WINDOWS_TEST_HOOKS_H_
 
