@@ -61,22 +61,19 @@ Context ContextOf(const siginfo_t& info, const void* raw) {
   c.location = reinterpret_cast<uintptr_t>(info.si_addr);
   const auto* uc = static_cast<const ucontext_t*>(raw);
   if (uc == nullptr) return c;
+#if defined(__x86_64__) || defined(__i386__)
 #if defined(__x86_64__)
+  constexpr int kInstruction = REG_RIP, kStack = REG_RSP;
+#else
+  constexpr int kInstruction = REG_EIP, kStack = REG_ESP;
+#endif
   // The page-fault error code: bit 1 set for a write; an instruction fetch
   // (bit 4) is not a write.
   constexpr int kPageFaultTrap = 14;
   constexpr greg_t kWriteBit = 2;
   const greg_t* g = uc->uc_mcontext.gregs;
-  c.location = static_cast<uintptr_t>(g[REG_RIP]);
-  c.stack_pointer = static_cast<uintptr_t>(g[REG_RSP]);
-  c.page_fault = g[REG_TRAPNO] == kPageFaultTrap;
-  c.write = c.page_fault && (g[REG_ERR] & kWriteBit) != 0;
-#elif defined(__i386__)
-  constexpr int kPageFaultTrap = 14;
-  constexpr greg_t kWriteBit = 2;
-  const greg_t* g = uc->uc_mcontext.gregs;
-  c.location = static_cast<uintptr_t>(g[REG_EIP]);
-  c.stack_pointer = static_cast<uintptr_t>(g[REG_ESP]);
+  c.location = static_cast<uintptr_t>(g[kInstruction]);
+  c.stack_pointer = static_cast<uintptr_t>(g[kStack]);
   c.page_fault = g[REG_TRAPNO] == kPageFaultTrap;
   c.write = c.page_fault && (g[REG_ERR] & kWriteBit) != 0;
 #elif defined(__aarch64__)
