@@ -120,8 +120,9 @@ inline constexpr bool IsNormal(SoftExtended x) {
 
 // Both normal, as one test.
 inline constexpr bool BothNormal(SoftExtended a, SoftExtended b) {
-  return static_cast<bool>(IsNormalExponent(a.exponent()) & IsNormalExponent(b.exponent()) &
-                           ((a.significand() & b.significand()) >> 63));
+  const uint64_t exponents_normal = static_cast<uint64_t>(IsNormalExponent(a.exponent())) &
+                                    static_cast<uint64_t>(IsNormalExponent(b.exponent()));
+  return (exponents_normal & ((a.significand() & b.significand()) >> 63)) != 0;
 }
 
 inline constexpr bool IsZero(SoftExtended x) { return x.exponent() == 0 && x.significand() == 0; }
