@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "arith/uint128.h"
+
 namespace polyroot {
 namespace {
 
@@ -23,31 +25,18 @@ int LowestBitExponent(const ExtendedBits& b) {
   return (b.exponent == 0 ? 1 : b.exponent) - kLowestBitOffset;
 }
 
-// A 128-bit product of two significands.
-struct Wide {
-  uint64_t high;
-  uint64_t low;
-};
+// The low and high halves of a 128-bit product of two significands.
+uint64_t Low(wide::Uint128 w) { return static_cast<uint64_t>(w); }
+uint64_t High(wide::Uint128 w) { return static_cast<uint64_t>(w >> 64); }
 
-Wide Multiply(uint64_t a, uint64_t b) {
-  const uint64_t a_lo = a & 0xFFFFFFFF, a_hi = a >> 32;
-  const uint64_t b_lo = b & 0xFFFFFFFF, b_hi = b >> 32;
-  const uint64_t ll = a_lo * b_lo;
-  const uint64_t lh = a_lo * b_hi;
-  const uint64_t hl = a_hi * b_lo;
-  const uint64_t hh = a_hi * b_hi;
-  const uint64_t middle = (ll >> 32) + (lh & 0xFFFFFFFF) + (hl & 0xFFFFFFFF);
-  return Wide{hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & 0xFFFFFFFF)};
+int BitLength(wide::Uint128 w) {
+  if (High(w) != 0) return 128 - std::countl_zero(High(w));
+  return 64 - std::countl_zero(Low(w));
 }
 
-int BitLength(const Wide& w) {
-  if (w.high != 0) return 128 - std::countl_zero(w.high);
-  return 64 - std::countl_zero(w.low);
-}
-
-int TrailingZeros(const Wide& w) {
-  if (w.low != 0) return std::countr_zero(w.low);
-  return 64 + std::countr_zero(w.high);
+int TrailingZeros(wide::Uint128 w) {
+  if (Low(w) != 0) return std::countr_zero(Low(w));
+  return 64 + std::countr_zero(High(w));
 }
 
 // Whether m * 2^e (m not zero, `length` significant bits from its lowest
@@ -91,7 +80,7 @@ bool ProductIsExact(Extended a, Extended b) {
   const ExtendedBits x = BitsOf(a);
   const ExtendedBits y = BitsOf(b);
   if (!IsFinite(x) || !IsFinite(y) || IsZero(x) || IsZero(y)) return true;
-  const Wide p = Multiply(x.significand, y.significand);
+  const wide::Uint128 p = wide::Uint128{x.significand} * y.significand;
   return Representable(LowestBitExponent(x) + LowestBitExponent(y), TrailingZeros(p), BitLength(p));
 }
 

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/splitmix.h"
+
 namespace polyroot::wide {
 namespace {
 
@@ -31,21 +33,8 @@ std::string Hex(Native x) {
   return buf;
 }
 
-// splitmix64, seeded: every run checks the same cases.
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  unsigned Below(unsigned n) { return static_cast<unsigned>(Next() % n); }
-
- private:
-  uint64_t state_;
-};
+// Seeded: every run checks the same cases.
+using Rng = testing::SplitMix64;
 
 // A 64-bit word: random, all ones or zeros but for a few bits, a run of
 // ones ending at a 32-bit seam, or a small number.
