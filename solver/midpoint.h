@@ -20,45 +20,26 @@
 #ifndef POLYROOT_SOLVER_MIDPOINT_H_
 #define POLYROOT_SOLVER_MIDPOINT_H_
 
-#include <cfloat>
 #include <cstdint>
-#include <cstring>
 
 #include "arith/fp_environment.h"
+#include "solver/double_route.h"
 
 namespace polyroot {
 
 namespace midpoint {
 
-inline constexpr uint32_t kMinExponentField = 1;     // normal: 2^-1022 and up
-inline constexpr uint32_t kMaxExponentField = 2044;  // below 2^1022
-inline constexpr uint32_t kMaxExponentGap = 10;      // 53 + 10 + 1 bits <= 64
+using namespace double_route;  // NOLINT: the fields' names read best unqualified here.
 
-inline uint64_t BitsOf(double d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
-}
-
-inline uint32_t ExponentField(uint64_t bits) { return static_cast<uint32_t>(bits >> 52) & 0x7FF; }
-
-// kMinExponentField <= field <= kMaxExponentField, as one unsigned compare.
-inline bool InRange(uint32_t field) {
-  return field - kMinExponentField <= kMaxExponentField - kMinExponentField;
-}
-
-inline bool IsZero(uint64_t bits) { return (bits << 1) == 0; }
+inline constexpr uint32_t kMaxExponentGap = 10;  // 53 + 10 + 1 bits <= 64
 
 // Both normal, below 2^1022, at most kMaxExponentGap exponents apart.
 inline bool NormalAndClose(uint64_t bl, uint64_t br) {
   const uint32_t el = ExponentField(bl);
   const uint32_t er = ExponentField(br);
-  return InRange(el) && InRange(er) && el - er + kMaxExponentGap <= 2 * kMaxExponentGap;
+  return NormalBelowLimit(el) && NormalBelowLimit(er) &&
+         el - er + kMaxExponentGap <= 2 * kMaxExponentGap;
 }
-
-// Where double arithmetic is carried out in wider registers (the 32-bit x87
-// build), an unrounded sum could be used as the midpoint: no double route.
-inline constexpr bool kDoubleArithmetic = FLT_EVAL_METHOD == 0;
 
 }  // namespace midpoint
 
@@ -72,8 +53,8 @@ inline bool MidpointInDouble(double l, double r, double* m) {
   const uint64_t br = BitsOf(r);
   if (!NormalAndClose(bl, br)) {
     // A zero end: the sum is the other end, exactly.
-    const bool l_fits = IsZero(bl) || InRange(ExponentField(bl));
-    const bool r_fits = IsZero(br) || InRange(ExponentField(br));
+    const bool l_fits = IsZero(bl) || NormalBelowLimit(ExponentField(bl));
+    const bool r_fits = IsZero(br) || NormalBelowLimit(ExponentField(br));
     if (!(l_fits && r_fits && (IsZero(bl) || IsZero(br)))) return false;
   }
   *m = (l + r) * 0.5;

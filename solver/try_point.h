@@ -27,28 +27,26 @@
 #define POLYROOT_SOLVER_TRY_POINT_H_
 
 #include <bit>
-#include <cfloat>
 #include <cstdint>
 
 #include "arith/fp_environment.h"
+#include "solver/double_route.h"
 
 namespace polyroot {
 
 namespace try_point {
+
+using namespace double_route;  // NOLINT: the fields' names read best unqualified here.
 
 inline constexpr int32_t kSignificandBits = 53;
 inline constexpr int32_t kExtendedSignificandBits = 64;
 inline constexpr uint64_t kFractionMask = (uint64_t{1} << 52) - 1;
 inline constexpr uint64_t kHiddenBit = uint64_t{1} << 52;
 inline constexpr int32_t kExponentBias = 1023;
-inline constexpr uint32_t kMaxExponentField = 2044;  // below 2^1022
 // value >= 2^-32: a width of exponent -990 or more keeps the product at or
 // above 2^-1022.
 inline constexpr uint32_t kMinWidthExponentField = kExponentBias - 990;
 inline constexpr double kSeedScale = 0x1p-32;
-
-inline uint32_t ExponentField(uint64_t bits) { return static_cast<uint32_t>(bits >> 52) & 0x7FF; }
-inline bool IsZero(uint64_t bits) { return (bits << 1) == 0; }
 
 // Significant bits of a normal double's significand, from the hidden bit
 // down to the lowest set one.
@@ -66,13 +64,6 @@ inline int32_t LowestBit(uint64_t bits) {
 inline int32_t Exponent(uint64_t bits) {
   return static_cast<int32_t>(ExponentField(bits)) - kExponentBias;
 }
-
-// Normal and below 2^1022, as one unsigned compare.
-inline bool NormalBelowLimit(uint32_t field) { return field - 1u <= kMaxExponentField - 1u; }
-
-// As in solver/midpoint.h: no double route where double arithmetic is
-// carried out in wider registers.
-inline constexpr bool kDoubleArithmetic = FLT_EVAL_METHOD == 0;
 
 }  // namespace try_point
 
