@@ -18,6 +18,14 @@ struct Text {
 // program's own; UTF-8 only serves a terminal that shows UTF-8.
 enum Encoding { kCp932 = 0, kUtf8 = 1, kEncodingCount = 2 };
 
+// What the person asked for with --encoding. The system decides what kAuto
+// means for each stream: a UTF-8 terminal, a console's code page.
+enum class EncodingChoice {
+  kAuto,
+  kCp932,  // always the program's own bytes
+  kUtf8,   // always UTF-8
+};
+
 struct Bytes {
   const char* data;
   size_t size;

@@ -2,27 +2,41 @@
 
 #include <cstring>
 
+#include "runtime/option_scanner.h"
+
 namespace polyroot {
 namespace {
 
-constexpr char kEncodingOption[] = "--encoding";
-constexpr char kDecimalsOption[] = "--decimals";
+enum Option { kEncoding, kQuiet, kDecimals, kPlot, kHelp, kVersion };
 
-// "--name=value" or "--name" followed by the value as the next argument.
-// Returns false when `arg` is not the option; *value is null when the value
-// is missing.
-bool OptionWithValue(const char* arg, const char* name, size_t name_size, int argc,
-                     const char* const* argv, int* i, const char** value) {
-  if (std::strncmp(arg, name, name_size) != 0) return false;
-  if (arg[name_size] == '=') {
-    *value = arg + name_size + 1;
-  } else if (arg[name_size] == '\0') {
-    *value = *i + 1 < argc ? argv[++*i] : nullptr;
-  } else {
-    return false;
+constexpr OptionSpec kOptions[] = {
+    {"encoding", true, '\0'}, {"quiet", false, 'q'}, {"decimals", true, '\0'},
+    {"plot", false, '\0'},    {"help", false, '\0'}, {"version", false, '\0'},
+};
+
+// The usage error's text, cut to its buffer but always ended by a line end.
+class Message {
+ public:
+  explicit Message(CommandLine* command) : command_(command) { command_->usage_message_size = 0; }
+
+  Message& operator<<(const char* text) {
+    for (; *text != '\0'; ++text) {
+      // The last byte is kept for the line end that Finish writes.
+      if (command_->usage_message_size + 1 >= kUsageMessageCapacity) break;
+      command_->usage_message[command_->usage_message_size++] = *text;
+    }
+    return *this;
   }
-  return true;
-}
+
+  void Finish(const char* program) {
+    *this << "\nTry '" << program << " --help' for more information.";
+    command_->usage_message[command_->usage_message_size++] = '\n';
+    command_->action = CommandLine::Action::kUsageError;
+  }
+
+ private:
+  CommandLine* command_;
+};
 
 // Decimal digits only, 0 to 18: "8" -> 8, "08" -> 8; "", "-1", "19", "1e1" fail.
 bool ParseDecimals(const char* value, int32_t* decimals) {
@@ -51,48 +65,67 @@ bool ParseEncoding(const char* value, EncodingChoice* choice) {
   return true;
 }
 
-CommandLine UsageError(const char* error, const char* argument) {
-  CommandLine c;
-  c.action = CommandLine::Action::kUsageError;
-  c.error = error;
-  c.argument = argument;
-  return c;
-}
-
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
-  CommandLine c;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    const char* value = nullptr;
-    if (std::strcmp(arg, "--help") == 0) {
-      c.action = CommandLine::Action::kHelp;
-    } else if (std::strcmp(arg, "--version") == 0) {
-      if (c.action != CommandLine::Action::kHelp) c.action = CommandLine::Action::kVersion;
-    } else if (OptionWithValue(arg, kEncodingOption, sizeof kEncodingOption - 1, argc, argv, &i,
-                               &value)) {
-      if (value == nullptr) return UsageError("option requires an argument", arg);
-      if (!ParseEncoding(value, &c.encoding)) return UsageError("invalid encoding", value);
-    } else if (OptionWithValue(arg, kDecimalsOption, sizeof kDecimalsOption - 1, argc, argv, &i,
-                               &value)) {
-      if (value == nullptr) return UsageError("option requires an argument", arg);
-      if (!ParseDecimals(value, &c.root_decimals)) {
-        return UsageError("invalid number of decimals (0 to 18)", value);
-      }
-    } else if (std::strcmp(arg, "-q") == 0 || std::strcmp(arg, "--quiet") == 0) {
-      if (c.plot) return UsageError("option conflicts with --plot", arg);
-      c.quiet = true;
-    } else if (std::strcmp(arg, "--plot") == 0) {
-      if (c.quiet) return UsageError("option conflicts with --quiet", arg);
-      c.plot = true;
-    } else if (arg[0] == '-' && arg[1] != '\0') {
-      return UsageError("unrecognized option", arg);
-    } else {
-      return UsageError("extra operand", arg);
+void ParseCommandLine(int argc, const char* const* argv, CommandLine* command) {
+  *command = CommandLine{};
+  if (argc < 1) return;
+  const char* program = argv[0];
+  OptionScanner scanner(argc, argv, kOptions, sizeof kOptions / sizeof kOptions[0]);
+  for (;;) {
+    const OptionScanner::Event event = scanner.Next();
+    if (event.kind == OptionScanner::Kind::kEnd) break;
+    if (event.kind == OptionScanner::Kind::kError) {
+      Message m(command);
+      m << scanner.message();
+      m.Finish(program);
+      return;
+    }
+    switch (static_cast<Option>(event.option)) {
+      case kHelp:
+        command->action = CommandLine::Action::kHelp;
+        return;
+      case kVersion:
+        command->action = CommandLine::Action::kVersion;
+        return;
+      case kQuiet:
+        command->quiet = true;
+        break;
+      case kPlot:
+        command->plot = true;
+        break;
+      case kEncoding:
+        if (!ParseEncoding(event.value, &command->encoding)) {
+          Message m(command);
+          m << program << ": invalid argument '" << event.value
+            << "' for '--encoding'\nValid arguments are:\n  - 'auto'\n  - 'cp932'\n  - 'utf-8'";
+          m.Finish(program);
+          return;
+        }
+        break;
+      case kDecimals:
+        if (!ParseDecimals(event.value, &command->root_decimals)) {
+          Message m(command);
+          m << program << ": invalid argument '" << event.value
+            << "' for '--decimals'\nValid arguments are 0 to 18.";
+          m.Finish(program);
+          return;
+        }
+        break;
     }
   }
-  return c;
+  if (scanner.FirstOperand() != nullptr) {
+    Message m(command);
+    m << program << ": extra operand '" << scanner.FirstOperand() << "'";
+    m.Finish(program);
+    return;
+  }
+  // Quiet output has no room for a plot.
+  if (command->quiet && command->plot) {
+    Message m(command);
+    m << program << ": options '--quiet' and '--plot' cannot be used together";
+    m.Finish(program);
+  }
 }
 
 }  // namespace polyroot

@@ -1,15 +1,25 @@
-// The command line, in the manner of GNU tools:
+// The command line, in the manner of GNU tools (runtime/option_scanner.h
+// reads it as getopt_long would):
 //   polyroot [--encoding=auto|cp932|utf-8] [-q|--quiet] [--decimals=N]
 //            [--plot] [--help] [--version]
-// Without arguments the program runs the dialogue exactly as ever.
-//   "--decimals=3" / "--decimals 3" -> decimals 3; "--decimals=19" -> usage error;
-//   "-q --plot" -> usage error (quiet output has no room for a plot).
+// Options are taken in order: the first --help or --version, or the first
+// error, decides; operands and the clash of --quiet with --plot are looked
+// at once every option is read. Without arguments the program runs the
+// dialogue exactly as ever.
+//   "--dec=3", "--decimals 3"  -> decimals 3
+//   "--decimals=19"            -> "PROG: invalid argument '19' for '--decimals'"
+//                                 "Valid arguments are 0 to 18."
+//   "-q --plot"                -> "PROG: options '--quiet' and '--plot' cannot be used together"
+//   "stray"                    -> "PROG: extra operand 'stray'"
+// Every usage error ends with "Try 'PROG --help' for more information." and
+// exit status 2.
 #ifndef POLYROOT_RUNTIME_COMMAND_LINE_H_
 #define POLYROOT_RUNTIME_COMMAND_LINE_H_
 
 #include <cstddef>
 #include <cstdint>
 
+#include "errors/text.h"
 #include "solver/dialogue.h"
 
 namespace polyroot {
@@ -17,11 +27,9 @@ namespace polyroot {
 // The most decimals --decimals takes (from 0; 8 when not given).
 inline constexpr int32_t kMaxRootDecimals = 18;
 
-enum class EncodingChoice {
-  kAuto,   // UTF-8 on a terminal whose locale is UTF-8, else code page 932
-  kCp932,  // always the program's own bytes
-  kUtf8,   // always UTF-8
-};
+// Room for a usage error's lines, the program's name twice included; a
+// longer argument is cut.
+inline constexpr size_t kUsageMessageCapacity = 1024;
 
 struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kUsageError };
@@ -30,14 +38,13 @@ struct CommandLine {
   bool quiet = false;                            // -q, --quiet
   bool plot = false;                             // --plot
   int32_t root_decimals = kDefaultRootDecimals;  // --decimals=N
-  const char* error = nullptr;                   // kUsageError: what was wrong ...
-  const char* argument = nullptr;                // ... and with which argument
+  // kUsageError: what goes to standard error, whole lines ended by LF.
+  char usage_message[kUsageMessageCapacity] = {};
+  size_t usage_message_size = 0;
 };
 
-CommandLine ParseCommandLine(int argc, const char* const* argv);
-
-// The exit code of a usage error, as GNU tools give it.
-inline constexpr int kUsageExitCode = 2;
+// argv[0] names the program in the messages; argc may be 0.
+void ParseCommandLine(int argc, const char* const* argv, CommandLine* command);
 
 }  // namespace polyroot
 

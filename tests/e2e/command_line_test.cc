@@ -36,10 +36,7 @@ const std::string kVersion = "polyroot " POLYROOT_VERSION
                              "This is free software: you are free to change and redistribute it.\n"
                              "There is NO WARRANTY, to the extent permitted by law.\n";
 
-std::string UsageError(const std::string& error, const std::string& argument) {
-  return "polyroot: " + error + " '" + argument +
-         "'\nTry 'polyroot --help' for more information.\n";
-}
+const std::string kTry = "Try 'polyroot --help' for more information.\n";
 
 struct CommandLineCase {
   std::string name;
@@ -123,72 +120,80 @@ std::vector<CommandLineCase> Cases() {
        "",
        0},
 
-      // Usage errors: one line naming the argument, exit code 2.
+      // Abbreviations and "--", as GNU tools take them: the options run.
+      {"abbreviated_options",
+       {"--qui", "--dec=3", "--enc", "cp932", "--"},
+       {},
+       pipe,
+       0,
+       "1.000\n",
+       "",
+       std::string(text::kCubicInput) + "0 1.5\r\nn\r\n"},
+      {"abbreviated_version", {"--vers"}, {}, pipe, 0, kVersion, ""},
+
+      // Usage errors in GNU's words, exit code 2, nothing on standard output.
       {"unknown_option",
        {"--bogus"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
-       UsageError("unrecognized option", "--bogus")},
-      {"stray_argument",
-       {"stray"},
+       "polyroot: unrecognized option '--bogus'\n" + kTry},
+      {"unknown_short_option", {"-x"}, {}, pipe, 2, "", "polyroot: invalid option -- 'x'\n" + kTry},
+      {"stray_argument", {"stray"}, {}, pipe, 2, "", "polyroot: extra operand 'stray'\n" + kTry},
+      {"option_after_double_dash",
+       {"--", "-q"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
-       UsageError("extra operand", "stray")},
+       "polyroot: extra operand '-q'\n" + kTry},
       {"unknown_encoding",
        {"--encoding=latin1"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
-       UsageError("invalid encoding", "latin1")},
-      // The root's decimals: 0 to 18, digits only; quiet output has no room
-      // for a plot. Nothing runs, whatever else the line asks.
+       "polyroot: invalid argument 'latin1' for '--encoding'\nValid arguments are:\n"
+       "  - 'auto'\n  - 'cp932'\n  - 'utf-8'\n" +
+           kTry},
+      // The root's decimals: 0 to 18, digits only. Nothing runs, whatever
+      // else the line asks.
       {"decimals_19",
        {"--decimals=19"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
-       UsageError("invalid number of decimals (0 to 18)", "19")},
+       "polyroot: invalid argument '19' for '--decimals'\nValid arguments are 0 to 18.\n" + kTry},
       {"decimals_negative_quiet",
-       {"-q", "--decimals=-1"},
+       {"-q", "--dec", "-1"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
-       UsageError("invalid number of decimals (0 to 18)", "-1")},
-      {"decimals_empty",
-       {"--decimals="},
-       {},
-       pipe,
-       kUsageExitCode,
-       "",
-       UsageError("invalid number of decimals (0 to 18)", "")},
+       "polyroot: invalid argument '-1' for '--decimals'\nValid arguments are 0 to 18.\n" + kTry},
       {"decimals_without_value",
        {"--plot", "--decimals"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
-       UsageError("option requires an argument", "--decimals")},
-      {"quiet_then_plot",
+       "polyroot: option '--decimals' requires an argument\n" + kTry},
+      {"plot_with_a_value",
+       {"--plot=72"},
+       {},
+       pipe,
+       2,
+       "",
+       "polyroot: option '--plot' doesn't allow an argument\n" + kTry},
+      {"quiet_and_plot",
        {"-q", "--plot"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
-       UsageError("option conflicts with --quiet", "--plot")},
-      {"plot_then_quiet",
-       {"--plot", "--quiet"},
-       {},
-       pipe,
-       kUsageExitCode,
-       "",
-       UsageError("option conflicts with --plot", "--quiet")},
+       "polyroot: options '--quiet' and '--plot' cannot be used together\n" + kTry},
   };
 }
 

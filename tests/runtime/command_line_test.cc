@@ -1,5 +1,6 @@
-// The command line as the program parses it: options, their values, and
-// the usage errors that name the argument at fault.
+// The command line as the program parses it: options and their values, the
+// order in which --help, --version and errors decide, and the exact lines of
+// each usage error.
 #include "runtime/command_line.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@ using Action = CommandLine::Action;
 
 CommandLine Parse(std::vector<const char*> args) {
   args.insert(args.begin(), "polyroot");
-  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+  CommandLine command;
+  ParseCommandLine(static_cast<int>(args.size()), args.data(), &command);
+  return command;
 }
 
 TEST(CommandLine, Options) {
@@ -22,85 +25,109 @@ TEST(CommandLine, Options) {
     std::vector<const char*> args;
     Action action;
     EncodingChoice encoding;
-  };
-  const Case cases[] = {
-      {{}, Action::kRun, EncodingChoice::kAuto},
-      {{"--encoding=cp932"}, Action::kRun, EncodingChoice::kCp932},
-      {{"--encoding=utf-8"}, Action::kRun, EncodingChoice::kUtf8},
-      {{"--encoding", "utf-8"}, Action::kRun, EncodingChoice::kUtf8},
-      {{"--encoding=auto"}, Action::kRun, EncodingChoice::kAuto},
-      {{"--help"}, Action::kHelp, EncodingChoice::kAuto},
-      {{"--version"}, Action::kVersion, EncodingChoice::kAuto},
-      {{"--version", "--help"}, Action::kHelp, EncodingChoice::kAuto},
-  };
-  for (const Case& c : cases) {
-    const CommandLine got = Parse(c.args);
-    EXPECT_EQ(got.action, c.action) << (c.args.empty() ? "(none)" : c.args[0]);
-    EXPECT_EQ(got.encoding, c.encoding) << (c.args.empty() ? "(none)" : c.args[0]);
-  }
-}
-
-TEST(CommandLine, QuietDecimalsAndPlot) {
-  struct Case {
-    std::vector<const char*> args;
     bool quiet;
     bool plot;
     int32_t decimals;
   };
+  const auto kAuto = EncodingChoice::kAuto;
   const Case cases[] = {
-      {{}, false, false, 8},
-      {{"-q"}, true, false, 8},
-      {{"--quiet"}, true, false, 8},
-      {{"--plot"}, false, true, 8},
-      {{"--decimals=0"}, false, false, 0},
-      {{"--decimals=18"}, false, false, 18},
-      {{"--decimals", "3"}, false, false, 3},
-      {{"--decimals=08"}, false, false, 8},
-      {{"-q", "--decimals=2", "--encoding=utf-8"}, true, false, 2},
-      {{"--decimals=5", "--plot", "--decimals=12"}, false, true, 12},  // the last one holds
+      {{}, Action::kRun, kAuto, false, false, 8},
+      {{"--encoding=cp932"}, Action::kRun, EncodingChoice::kCp932, false, false, 8},
+      {{"--encoding=utf-8"}, Action::kRun, EncodingChoice::kUtf8, false, false, 8},
+      {{"--encoding", "UTF-8"}, Action::kRun, EncodingChoice::kUtf8, false, false, 8},
+      {{"--enc=utf8"}, Action::kRun, EncodingChoice::kUtf8, false, false, 8},
+      {{"--encoding=cp932", "--encoding=auto"}, Action::kRun, kAuto, false, false, 8},
+      {{"-q"}, Action::kRun, kAuto, true, false, 8},
+      {{"--quie"}, Action::kRun, kAuto, true, false, 8},
+      {{"-qq"}, Action::kRun, kAuto, true, false, 8},
+      {{"--plot"}, Action::kRun, kAuto, false, true, 8},
+      {{"--decimals=0"}, Action::kRun, kAuto, false, false, 0},
+      {{"--decimals=18"}, Action::kRun, kAuto, false, false, 18},
+      {{"--dec=5"}, Action::kRun, kAuto, false, false, 5},
+      {{"--decimals", "3"}, Action::kRun, kAuto, false, false, 3},
+      {{"--decimals=08"}, Action::kRun, kAuto, false, false, 8},
+      {{"--decimals=5", "--plot", "--decimals=12"}, Action::kRun, kAuto, false, true, 12},
+      {{"--", "-q"}, Action::kUsageError, kAuto, false, false, 8},
+      {{"--"}, Action::kRun, kAuto, false, false, 8},
+      // The first of --help and --version decides, before operands are looked at.
+      {{"--help"}, Action::kHelp, kAuto, false, false, 8},
+      {{"--h"}, Action::kHelp, kAuto, false, false, 8},
+      {{"--version"}, Action::kVersion, kAuto, false, false, 8},
+      {{"--v"}, Action::kVersion, kAuto, false, false, 8},
+      {{"--version", "--help"}, Action::kVersion, kAuto, false, false, 8},
+      {{"stray", "--help"}, Action::kHelp, kAuto, false, false, 8},
+      {{"--help", "--bogus"}, Action::kHelp, kAuto, false, false, 8},
+      {{"--bogus", "--help"}, Action::kUsageError, kAuto, false, false, 8},
+      {{"-q", "--plot", "--help"}, Action::kHelp, kAuto, true, true, 8},
   };
   for (const Case& c : cases) {
     const CommandLine got = Parse(c.args);
     const std::string args = ::testing::PrintToString(c.args);
-    EXPECT_EQ(got.action, Action::kRun) << args;
+    EXPECT_EQ(got.action, c.action) << args;
+    if (c.action == Action::kUsageError) continue;
+    EXPECT_EQ(got.encoding, c.encoding) << args;
     EXPECT_EQ(got.quiet, c.quiet) << args;
     EXPECT_EQ(got.plot, c.plot) << args;
     EXPECT_EQ(got.root_decimals, c.decimals) << args;
   }
 }
 
-TEST(CommandLine, UsageErrorsNameTheArgument) {
+TEST(CommandLine, UsageErrorsInGnuWords) {
+  const std::string kTry = "Try 'polyroot --help' for more information.\n";
   struct Case {
     std::vector<const char*> args;
-    std::string argument;
+    std::string message;  // before the "Try" line
   };
   const Case cases[] = {
-      {{"--bogus"}, "--bogus"},
-      {{"-x"}, "-x"},
-      {{"stray"}, "stray"},
-      {{"--encoding=latin1"}, "latin1"},
-      {{"--encoding"}, "--encoding"},
-      {{"--encodingx"}, "--encodingx"},
+      {{"--bogus"}, "polyroot: unrecognized option '--bogus'\n"},
+      {{"--encodingx=1"}, "polyroot: unrecognized option '--encodingx=1'\n"},
+      {{"-x"}, "polyroot: invalid option -- 'x'\n"},
+      {{"-qx"}, "polyroot: invalid option -- 'x'\n"},
+      {{"--plot=yes"}, "polyroot: option '--plot' doesn't allow an argument\n"},
+      {{"--encoding"}, "polyroot: option '--encoding' requires an argument\n"},
+      {{"--plot", "--dec"}, "polyroot: option '--decimals' requires an argument\n"},
+      {{"stray"}, "polyroot: extra operand 'stray'\n"},
+      {{"-", "-q"}, "polyroot: extra operand '-'\n"},
+      {{"--", "--help"}, "polyroot: extra operand '--help'\n"},
+      {{"--encoding=latin1"},
+       "polyroot: invalid argument 'latin1' for '--encoding'\n"
+       "Valid arguments are:\n  - 'auto'\n  - 'cp932'\n  - 'utf-8'\n"},
       // The root's decimals: digits only, 0 to 18, and a value there at all.
-      {{"--decimals=19"}, "19"},
-      {{"--decimals=-1"}, "-1"},
-      {{"--decimals="}, ""},
-      {{"--decimals=1e1"}, "1e1"},
-      {{"--decimals=99999999999"}, "99999999999"},
-      {{"--decimals"}, "--decimals"},
-      {{"--decimalsx=3"}, "--decimalsx=3"},
-      // Quiet output has no room for a plot; the later option is named.
-      {{"-q", "--plot"}, "--plot"},
-      {{"--plot", "--quiet"}, "--quiet"},
-      {{"-qq"}, "-qq"},
+      {{"--decimals=19"},
+       "polyroot: invalid argument '19' for '--decimals'\nValid arguments are 0 to 18.\n"},
+      {{"-q", "--dec=-1"},
+       "polyroot: invalid argument '-1' for '--decimals'\nValid arguments are 0 to 18.\n"},
+      {{"--decimals="},
+       "polyroot: invalid argument '' for '--decimals'\nValid arguments are 0 to 18.\n"},
+      {{"--decimals", "1e1"},
+       "polyroot: invalid argument '1e1' for '--decimals'\nValid arguments are 0 to 18.\n"},
+      {{"--decimals=99999999999"},
+       "polyroot: invalid argument '99999999999' for '--decimals'\n"
+       "Valid arguments are 0 to 18.\n"},
+      // Quiet output has no room for a plot, in either order.
+      {{"-q", "--plot"}, "polyroot: options '--quiet' and '--plot' cannot be used together\n"},
+      {{"--plot", "--quiet"}, "polyroot: options '--quiet' and '--plot' cannot be used together\n"},
+      // The first error decides.
+      {{"--decimals=x", "--bogus"},
+       "polyroot: invalid argument 'x' for '--decimals'\nValid arguments are 0 to 18.\n"},
   };
   for (const Case& c : cases) {
     const CommandLine got = Parse(c.args);
-    EXPECT_EQ(got.action, Action::kUsageError) << c.args[0];
-    ASSERT_NE(got.argument, nullptr) << c.args[0];
-    ASSERT_NE(got.error, nullptr) << c.args[0];
-    EXPECT_EQ(got.argument, c.argument);
+    const std::string args = ::testing::PrintToString(c.args);
+    EXPECT_EQ(got.action, Action::kUsageError) << args;
+    EXPECT_EQ(std::string(got.usage_message, got.usage_message_size), c.message + kTry) << args;
   }
+}
+
+// An argument too long for the message is cut, and the message still ends
+// with a line end inside its room.
+TEST(CommandLine, LongArgumentIsCut) {
+  const std::string long_value(4 * kUsageMessageCapacity, '9');
+  const std::string option = "--decimals=" + long_value;
+  const CommandLine got = Parse({option.c_str()});
+  ASSERT_EQ(got.action, Action::kUsageError);
+  EXPECT_LE(got.usage_message_size, kUsageMessageCapacity);
+  EXPECT_EQ(got.usage_message[got.usage_message_size - 1], '\n');
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-#include "posix/terminal_encoding.h"
+#include "posix/host.h"
 
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -44,24 +45,35 @@ bool Forced(EncodingChoice choice, Encoding* encoding) {
   return false;
 }
 
+constexpr int kOutputFd = 1;
+constexpr int kDiagnosticFd = 2;
+
 }  // namespace
 
-Encoding EncodingFor(EncodingChoice choice, int fd) {
+Encoding SystemHost::StreamEncoding(EncodingChoice choice, platform::Stream stream,
+                                    platform::TextUse use) {
   Encoding encoding;
   if (Forced(choice, &encoding)) return encoding;
+  if (use == platform::TextUse::kReading) return LocaleIsUtf8() ? kUtf8 : kCp932;
+  const int fd = stream == platform::Stream::kOutput ? kOutputFd : kDiagnosticFd;
   return isatty(fd) == 1 && LocaleIsUtf8() ? kUtf8 : kCp932;
 }
 
-Encoding LocaleEncoding(EncodingChoice choice) {
-  Encoding encoding;
-  if (Forced(choice, &encoding)) return encoding;
-  return LocaleIsUtf8() ? kUtf8 : kCp932;
+int32_t SystemHost::TerminalColumns() {
+  struct winsize size = {};
+  if (isatty(kOutputFd) != 1 || ioctl(kOutputFd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }
 
-int TerminalColumns(int fd) {
-  struct winsize size = {};
-  if (isatty(fd) != 1 || ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_col;
+// A close interrupted by a signal has closed the descriptor all the same.
+int SystemHost::CloseOutput() { return close(kOutputFd) != 0 && errno != EINTR ? errno : 0; }
+
+void SystemHost::DescribeError(int error, char* out, size_t capacity) {
+  if (capacity == 0) return;
+  const char* text = std::strerror(error);
+  size_t n = 0;
+  for (; text[n] != '\0' && n + 1 < capacity; ++n) out[n] = text[n];
+  out[n] = '\0';
 }
 
 }  // namespace polyroot::posix

@@ -1,0 +1,47 @@
+// What the shared part of the program asks of the system beside its console
+// and its process, before a run and for --help and --version: which encoding
+// a stream's texts take, how wide the terminal is, and how a failed write is
+// put into words. Each system answers in its own folder (posix/host.h,
+// windows/host.h).
+#ifndef POLYROOT_PLATFORM_HOST_H_
+#define POLYROOT_PLATFORM_HOST_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "errors/text.h"
+
+namespace polyroot::platform {
+
+enum class Stream { kOutput, kDiagnostic };
+
+// kDialogue texts follow what the stream is (a file keeps the program's own
+// bytes); kReading texts (--help, a quiet run's report) are read by a person
+// wherever they go, a pager or a script's log included.
+enum class TextUse { kDialogue, kReading };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The encoding of the texts that go to `stream`. The system readies the
+  // stream to carry them (a Windows console on another code page is then
+  // written as UTF-16), so this is asked once for each stream and use.
+  virtual Encoding StreamEncoding(EncodingChoice choice, Stream stream, TextUse use) = 0;
+
+  // The columns of the terminal or console that standard output is; 0 when
+  // it is none.
+  virtual int32_t TerminalColumns() = 0;
+
+  // Closes standard output, so that a failure to deliver what was written
+  // shows; returns 0 or the system's error number.
+  virtual int CloseOutput() = 0;
+
+  // The system's words for its error number, as its own tools print them
+  // ("No space left on device"), zero-terminated in `out`.
+  virtual void DescribeError(int error, char* out, size_t capacity) = 0;
+};
+
+}  // namespace polyroot::platform
+
+#endif  // POLYROOT_PLATFORM_HOST_H_
