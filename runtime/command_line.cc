@@ -2,16 +2,20 @@
 
 #include <cstring>
 
+#include "arith/extended.h"
+#include "arith/fp_environment.h"
+#include "numbers/real_token.h"
 #include "runtime/option_scanner.h"
 
 namespace polyroot {
 namespace {
 
-enum Option { kEncoding, kQuiet, kDecimals, kPlot, kHelp, kVersion };
+enum Option { kEncoding, kQuiet, kDecimals, kTolerance, kPlot, kHelp, kVersion };
 
 constexpr OptionSpec kOptions[] = {
-    {"encoding", true, '\0'}, {"quiet", false, 'q'}, {"decimals", true, '\0'},
-    {"plot", false, '\0'},    {"help", false, '\0'}, {"version", false, '\0'},
+    {"encoding", true, '\0'},  {"quiet", false, 'q'}, {"decimals", true, '\0'},
+    {"tolerance", true, '\0'}, {"plot", false, '\0'}, {"help", false, '\0'},
+    {"version", false, '\0'},
 };
 
 // The usage error's text, cut to its buffer but always ended by a line end.
@@ -48,6 +52,25 @@ bool ParseDecimals(const char* value, int32_t* decimals) {
     if (n > kMaxRootDecimals) return false;
   }
   *decimals = n;
+  return true;
+}
+
+// A number as the dialogue reads one, positive and finite: "1e-13",
+// "0.001", "+5e-320"; "0", "-1e-9", "1e5000" (past the extended range),
+// "nan", "inf" and "1e-9x" fail. It is read as the run would read it, with
+// 64-bit precision, but with every fault masked, so that a value past the
+// range becomes an infinity that is refused here instead of a fault.
+bool ParseTolerance(const char* value, ExtendedBits* tolerance) {
+  const uint16_t run_word = StartupControlWord;
+  StartupControlWord = kDefaultControlWord | kConditionMaskBits;
+  ResetFloatingPoint();
+  Extended x;
+  const bool number =
+      ParseRealToken(reinterpret_cast<const uint8_t*>(value), std::strlen(value), &x);
+  StartupControlWord = run_word;
+  ResetFloatingPoint();
+  if (!number || IsNaN(x) || IsInfinite(x) || !(x > ExtendedFromDouble(0.0))) return false;
+  *tolerance = BitsOf(x);
   return true;
 }
 
@@ -108,6 +131,15 @@ void ParseCommandLine(int argc, const char* const* argv, CommandLine* command) {
           Message m(command);
           m << program << ": invalid argument '" << event.value
             << "' for '--decimals'\nValid arguments are 0 to 18.";
+          m.Finish(program);
+          return;
+        }
+        break;
+      case kTolerance:
+        if (!ParseTolerance(event.value, &command->tolerance)) {
+          Message m(command);
+          m << program << ": invalid argument '" << event.value
+            << "' for '--tolerance'\nValid arguments are positive numbers, such as 1e-12.";
           m.Finish(program);
           return;
         }

@@ -84,6 +84,7 @@ int32_t RunProgram(int argc, const char* const* argv, platform::Console& console
       command.encoding, platform::Stream::kDiagnostic,
       command.quiet ? platform::TextUse::kReading : platform::TextUse::kDialogue);
   options.root_decimals = command.root_decimals;
+  options.tolerance = command.tolerance;
   options.quiet = command.quiet;
   options.plot = command.plot;
   options.plot_columns = host.TerminalColumns();

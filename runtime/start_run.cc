@@ -28,6 +28,7 @@ void CoreStep(platform::Console& console, const platform::Process& process,
   Run.exit_code = 0;
   DialogueSettings settings;
   settings.root_decimals = options.root_decimals;
+  settings.tolerance = options.tolerance;
   if (options.quiet) {
     settings.answer_hook = QuietAnswer;
   } else if (options.plot) {

@@ -20,9 +20,10 @@ namespace polyroot {
 struct RunOptions {
   Encoding output_encoding = kCp932;
   Encoding diagnostic_encoding = kCp932;
-  int32_t root_decimals = kDefaultRootDecimals;  // 0 to 18
-  bool quiet = false;                            // runtime/quiet_output.h
-  bool plot = false;                             // runtime/plot.h; not with `quiet`
+  int32_t root_decimals = kDefaultRootDecimals;    // 0 to 18
+  ExtendedBits tolerance = kDefaultToleranceBits;  // positive and finite
+  bool quiet = false;                              // runtime/quiet_output.h
+  bool plot = false;                               // runtime/plot.h; not with `quiet`
   int32_t plot_columns = kPlotDefaultColumns;
 };
 

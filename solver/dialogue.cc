@@ -24,6 +24,8 @@ using namespace dialogue_text;
 
 SolverState& s = Solver;
 DialogueSettings settings;
+// The run's tolerance with its margins, made once from the settings.
+Tolerance tolerance;
 
 constexpr int32_t kCoefficientDecimals = 2;
 constexpr uint8_t kStopAnswer = 'N';
@@ -137,7 +139,7 @@ void TryRandomPoints(const SignBound& bound) {
 // again, so the search stops there.
 void Bisect(const SignBound& bound) {
   bool double_route = false;  // once true, true for the rest of the search
-  while (SignProduct() < 0 && WiderThanTolerance(s.LeftEnd, s.RightEnd)) {
+  while (SignProduct() < 0 && WiderThanTolerance(tolerance, s.LeftEnd, s.RightEnd)) {
     double midpoint;
     if (!double_route) double_route = StaysInDoubleRoute(s.LeftEnd, s.RightEnd);
     if (double_route) {
@@ -205,6 +207,7 @@ void ResetSolverState(const DialogueSettings& run_settings) {
   Solver = SolverState{};
   RandomSeed = 0;
   settings = run_settings;
+  tolerance = MakeTolerance(ExtendedFromBits(settings.tolerance));
 }
 
 void RunDialogue() {

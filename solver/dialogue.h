@@ -1,7 +1,8 @@
 // The whole dialogue with the person at the console: the degree, the
 // coefficients from the highest power down, the equation written back, then
 // any number of intervals, each searched for a change of sign (up to 100
-// pseudo-random tries), bisected to within 1e-9 and answered with the root
+// pseudo-random tries), bisected to within the tolerance (1e-9 unless the
+// settings say otherwise) and answered with the root
 // to eight decimals (or as many as the run's settings ask). Returns when the
 // answer to the repeat question begins with "N" or "n", or when input has
 // ended there. Every failure ends the run through the error report instead.
@@ -10,9 +11,16 @@
 
 #include <cstdint>
 
+#include "arith/extended_bits.h"
+
 namespace polyroot {
 
 inline constexpr int32_t kDefaultRootDecimals = 8;
+
+// The halving stops when the ends are no more than this apart: the extended
+// value nearest to 1e-9 (9.999999999999999999805e-10), held and compared as
+// extended, never rounded to double.
+inline constexpr ExtendedBits kDefaultToleranceBits{false, 0x3FE1, 0x89705F4136B4A597};
 
 // One interval's answer, as the dialogue writes it: the typed ends "1.5 0",
 // the cubic with roots 1, 2, 3 and 8 decimals give {1.5, 0, true,
@@ -33,8 +41,9 @@ using AnswerHook = void (*)(const IntervalAnswer& answer);
 
 // What start-up chooses for a run.
 struct DialogueSettings {
-  int32_t root_decimals = kDefaultRootDecimals;  // 0 to 18 from the command line
-  AnswerHook answer_hook = nullptr;              // none: the dialogue alone
+  int32_t root_decimals = kDefaultRootDecimals;    // 0 to 18 from the command line
+  AnswerHook answer_hook = nullptr;                // none: the dialogue alone
+  ExtendedBits tolerance = kDefaultToleranceBits;  // positive and finite
 };
 
 // Start values of the dialogue's state and of the pseudo-random source, and

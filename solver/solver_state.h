@@ -11,10 +11,6 @@ namespace polyroot {
 inline constexpr int32_t kCoefficientCount = 10;  // indexes 0 to 9
 inline constexpr int32_t kMaxTries = 100;
 
-// The extended value nearest to 1e-9 (9.999999999999999999805e-10), held and
-// compared as extended, never rounded to double.
-inline constexpr ExtendedBits kToleranceBits{false, 0x3FE1, 0x89705F4136B4A597};
-
 struct SolverState {
   int32_t Degree = 0;
   double Coefficients[kCoefficientCount] = {};  // element i multiplies x^i

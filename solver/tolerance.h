@@ -1,18 +1,22 @@
-// The halving's loop test, |RightEnd - LeftEnd| > Tolerance with the
+// The halving's loop test, |RightEnd - LeftEnd| > tolerance with the
 // difference in extended, decided in double where that is certain.
 //
-// Tolerance is the extended value nearest to 1e-9; it is not a double. The
-// double difference d = fl53(r - l) and the extended one fl64(r - l) are
-// roundings of the same exact difference, and rounding is monotonic, so:
-//   d > kAboveTolerance: the exact difference exceeds Tolerance by far more
-//     than either rounding can take away, and the test is true;
-//   d < kBelowTolerance: likewise below, and the test is false;
-// and only in between (or for a NaN) is the extended difference needed. (Not
-// where the fault-mask override lets a denormal operand or a rounded result
-// fault: the extended difference is checked for them at every test.)
-// This holds as well where double arithmetic is carried out in extended
-// registers, and for an infinite double difference (the extended one is
-// then beyond the double range, or infinite, too).
+// The tolerance is an extended value (1e-9 by default, the extended value
+// nearest to it; --tolerance sets another), never rounded to double. The
+// double difference d and the extended one e = fl64(x) are roundings of the
+// same exact difference x of two doubles, so each is within a relative
+// 2^-52 of x (d is x itself where x is below 2^-1022: such a difference is
+// exact). For a tolerance T between 2^-1000 and 2^1000 the margins are T's
+// double times 1 +- 1e-12, so (each margin rounded once more)
+//   above >= T (1 + 0.99e-12),  below <= T (1 - 0.99e-12), and
+//   d > above: x >= d (1 - 2^-52) > T (1 + 2^-41), so e > T: the test is true;
+//   d < below: x <= d (1 + 2^-52) < T (1 - 2^-41), so e < T: the test is false;
+// an infinite d means x >= 2^1023 > T. Only in between, for a NaN, or for a
+// tolerance outside those bounds (whose margins are +Inf and 0, which no d
+// passes) is the extended difference needed. Nor where the fault-mask
+// override lets a denormal operand or a rounded result fault: the extended
+// difference is checked for them at every test. All of this holds as well
+// where double arithmetic is carried out in extended registers.
 #ifndef POLYROOT_SOLVER_TOLERANCE_H_
 #define POLYROOT_SOLVER_TOLERANCE_H_
 
@@ -20,24 +24,27 @@
 
 #include "arith/extended.h"
 #include "errors/fp_checks.h"
-#include "solver/solver_state.h"
 
 namespace polyroot {
 
-// 1e-9 (1 +- 1e-12): the margins are 1e-21, and half a unit in the last
-// place of a double near 1e-9 is about 1e-25.
-inline constexpr double kAboveTolerance = 1.000000000001e-9;
-inline constexpr double kBelowTolerance = 0.999999999999e-9;
+struct Tolerance {
+  Extended value;
+  double above;  // a double difference above it is surely wider than `value`
+  double below;  // one below it surely is not
+};
 
-inline bool WiderThanTolerance(double l, double r) {
+// The margins of `value`, a positive finite extended value.
+Tolerance MakeTolerance(Extended value);
+
+inline bool WiderThanTolerance(const Tolerance& t, double l, double r) {
   // Where the quiet conditions fault, the extended difference must be
   // checked for them every time.
   if (!QuietConditionsFault()) {
     const double d = std::fabs(r - l);
-    if (d > kAboveTolerance) return true;
-    if (d < kBelowTolerance) return false;
+    if (d > t.above) return true;
+    if (d < t.below) return false;
   }
-  return Abs(DifferenceOf(LoadDouble(r), LoadDouble(l))) > ExtendedFromBits(kToleranceBits);
+  return Abs(DifferenceOf(LoadDouble(r), LoadDouble(l))) > t.value;
 }
 
 }  // namespace polyroot

@@ -9,6 +9,9 @@
 // table in dialogue_test.cc.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,78 @@ TEST(DecimalsOption, RootInTheDialogue) {
         Start() + Coefficients(2) + Echo("1.00ｘ^2 ＋ 0.00ｘ ＋ -2.00") + Cycle(Root(c.root));
     EXPECT_TRUE(SameBytes(ToCp932(expected), r.out)) << c.argument;
     EXPECT_EQ(r.exit_code, 0) << c.argument;
+  }
+}
+
+// --- The halving's tolerance ---
+
+// Each polynomial with its true root, worked out here in long double, at
+// several tolerances: the root written (18 decimals: every digit a double
+// has) lies within the tolerance of the true one, or within a unit in the
+// last place where the tolerance is finer than neighbouring doubles (the
+// halving ends there), or, for (x-1)^9, within its flat region, where the
+// computed sign is noise: each Horner step is stored as a double, so the
+// error is up to about 2 * 9 * 2^-53 * (1 + |x|)^9, and |x-1|^9 below that
+// (with |x| up to 1.1) has no sign to trust. The root is written with 17
+// decimals of its own (the 18th is a zero), which adds up to half a unit of
+// the 17th.
+TEST(ToleranceOption, RootsAreWithinTheirTolerance) {
+  struct Case {
+    const char* name;
+    std::string polynomial;  // the degree and the coefficients
+    std::string interval;
+    long double root;
+    long double flat;  // how far from the root the sign may be wrong
+  };
+  const long double kFlat9 = std::pow(2.0L * 9 * 0x1p-53L * std::pow(2.1L, 9), 1.0L / 9);
+  const long double kWritten = 0.5e-17L;
+  const Case cases[] = {
+      {"x^2-2", "2\r\n1\r\n0\r\n-2\r\n", "0 2", std::sqrt(2.0L), 0},
+      {"x^3-2", "3\r\n1\r\n0\r\n0\r\n-2\r\n", "-3 5", std::cbrt(2.0L), 0},
+      {"(x-1)^9", "9\r\n1\r\n-9\r\n36\r\n-84\r\n126\r\n-126\r\n84\r\n-36\r\n9\r\n-1\r\n", "0.5 1.7",
+       1.0L, kFlat9},
+      {"root_near_1e8", "2\r\n1\r\n0\r\n-2e16\r\n", "1e8 2e8", std::sqrt(2e16L), 0},
+      {"root_near_1e-8", "2\r\n1\r\n0\r\n-2e-16\r\n", "0 1",
+       std::sqrt(static_cast<long double>(2e-16)), 0},
+  };
+  for (const Case& c : cases) {
+    for (const char* tolerance : {"1e-9", "1e-13", "1e-17", "1e-300"}) {
+      ProcessOptions options;
+      options.arguments = {"-q", "--decimals=18", std::string("--tolerance=") + tolerance};
+      options.input = c.polynomial + c.interval + "\r\n";
+      const ProcessResult r = RunProcess(options);
+      const std::string where = std::string(c.name) + " at " + tolerance;
+      ASSERT_EQ(r.exit_code, 0) << where << ": " << r.err;
+      const long double root = std::strtold(r.out.c_str(), nullptr);
+      const long double ulp =
+          std::nextafter(static_cast<double>(root), HUGE_VAL) - static_cast<double>(root);
+      const long double allowed =
+          std::max({std::strtold(tolerance, nullptr), static_cast<long double>(ulp), c.flat}) +
+          kWritten;
+      EXPECT_LE(std::fabs(root - c.root), allowed) << where << ": " << r.out;
+    }
+  }
+}
+
+// A finer tolerance gives more true digits; the default is 1e-9, written
+// out or not.
+TEST(ToleranceOption, DefaultAndFinerDigits) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"-q", "--decimals=12"}, "-1.414213562626\n"},
+      {{"-q", "--decimals=12", "--tolerance=1e-9"}, "-1.414213562626\n"},
+      {{"-q", "--decimals=12", "--tol", "1e-13"}, "-1.414213562373\n"},
+  };
+  for (const Case& c : cases) {
+    ProcessOptions options;
+    options.arguments = c.arguments;
+    options.input = kSqrt2 + "-2 2\r\n";
+    const ProcessResult r = RunProcess(options);
+    EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(r.exit_code, 0);
   }
 }
 

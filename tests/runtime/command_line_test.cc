@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "arith/fp_environment.h"
+
 namespace polyroot {
 namespace {
 
@@ -104,6 +106,31 @@ TEST(CommandLine, UsageErrorsInGnuWords) {
       {{"--decimals=99999999999"},
        "polyroot: invalid argument '99999999999' for '--decimals'\n"
        "Valid arguments are 0 to 18.\n"},
+      // The tolerance: a positive finite number, as the dialogue reads one.
+      {{"--tolerance=0"},
+       "polyroot: invalid argument '0' for '--tolerance'\n"
+       "Valid arguments are positive numbers, such as 1e-12.\n"},
+      {{"--tolerance=-1e-9"},
+       "polyroot: invalid argument '-1e-9' for '--tolerance'\n"
+       "Valid arguments are positive numbers, such as 1e-12.\n"},
+      {{"--tol", "abc"},
+       "polyroot: invalid argument 'abc' for '--tolerance'\n"
+       "Valid arguments are positive numbers, such as 1e-12.\n"},
+      {{"--tolerance=nan"},
+       "polyroot: invalid argument 'nan' for '--tolerance'\n"
+       "Valid arguments are positive numbers, such as 1e-12.\n"},
+      {{"--tolerance=inf"},
+       "polyroot: invalid argument 'inf' for '--tolerance'\n"
+       "Valid arguments are positive numbers, such as 1e-12.\n"},
+      {{"--tolerance=1e5000"},
+       "polyroot: invalid argument '1e5000' for '--tolerance'\n"
+       "Valid arguments are positive numbers, such as 1e-12.\n"},
+      {{"--tolerance=1e-9x"},
+       "polyroot: invalid argument '1e-9x' for '--tolerance'\n"
+       "Valid arguments are positive numbers, such as 1e-12.\n"},
+      {{"--tolerance="},
+       "polyroot: invalid argument '' for '--tolerance'\n"
+       "Valid arguments are positive numbers, such as 1e-12.\n"},
       // Quiet output has no room for a plot, in either order.
       {{"-q", "--plot"}, "polyroot: options '--quiet' and '--plot' cannot be used together\n"},
       {{"--plot", "--quiet"}, "polyroot: options '--quiet' and '--plot' cannot be used together\n"},
@@ -117,6 +144,34 @@ TEST(CommandLine, UsageErrorsInGnuWords) {
     EXPECT_EQ(got.action, Action::kUsageError) << args;
     EXPECT_EQ(std::string(got.usage_message, got.usage_message_size), c.message + kTry) << args;
   }
+}
+
+// The tolerance as the halving compares it: the extended value nearest to
+// the number typed ("1e-9" is the default's own value), and the run's
+// floating-point state is left as it was.
+TEST(CommandLine, ToleranceValues) {
+  struct Case {
+    const char* argument;
+    ExtendedBits bits;
+  };
+  const Case cases[] = {
+      {"--tolerance=1e-9", {false, 0x3FE1, 0x89705F4136B4A597}},
+      {"--tolerance=0.5", {false, 0x3FFE, 0x8000000000000000}},
+      {"--tolerance=+3", {false, 0x4000, 0xC000000000000000}},
+  };
+  for (const Case& c : cases) {
+    const uint16_t word = StartupControlWord;
+    const CommandLine got = Parse({c.argument});
+    EXPECT_EQ(StartupControlWord, word);
+    ASSERT_EQ(got.action, Action::kRun) << c.argument;
+    EXPECT_EQ(got.tolerance.negative, c.bits.negative) << c.argument;
+    EXPECT_EQ(got.tolerance.exponent, c.bits.exponent) << c.argument;
+    EXPECT_EQ(got.tolerance.significand, c.bits.significand) << std::hex << c.argument;
+  }
+  // Below the smallest normal extended value: a subnormal, still positive.
+  EXPECT_EQ(Parse({"--tolerance=1e-4940"}).action, Action::kRun);
+  const CommandLine none = Parse({});
+  EXPECT_EQ(none.tolerance.significand, 0x89705F4136B4A597u);
 }
 
 // An argument too long for the message is cut, and the message still ends
