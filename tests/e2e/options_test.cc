@@ -132,7 +132,7 @@ TEST(QuietOutput, WriteFailuresAreReported) {
     int code;
   };
   for (const Case& c : {Case{"dev_full", OutputKind::kDevFull, std::string::npos, DiskFullCode()},
-                        Case{"closed", OutputKind::kClosed, std::string::npos, 103},
+                        Case{"closed", OutputKind::kClosed, std::string::npos, ClosedOutputCode()},
                         Case{"reader_gone", OutputKind::kPipe, 0, BrokenPipeCode()}}) {
     ProcessOptions options;
     options.arguments = {"-q"};

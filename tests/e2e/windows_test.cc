@@ -6,7 +6,9 @@
 //   written into the Wine registry by `wine reg`; Wine's keyboard is never an
 //   NEC one, so the test build injects the keyboard type.
 #include <gtest/gtest.h>
+#include <locale.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -192,6 +194,115 @@ TEST_F(WindowsTest, RaisedErrorsGoToTheLastChanceFilterFirst) {
     EXPECT_TRUE(r.exited) << r.Status();
     EXPECT_EQ(r.exit_code, c.exit_code) << r.Status();
     EXPECT_EQ(r.err, "") << Readable(r.err);
+  }
+}
+
+}  // namespace
+}  // namespace polyroot::e2e
+
+namespace polyroot::e2e {
+namespace {
+
+bool LocaleIsInstalled(const char* name) {
+  const locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+  if (l == static_cast<locale_t>(0)) return false;
+  freelocale(l);
+  return true;
+}
+
+// --help on a console: shown in the console's code page. Wine's console
+// puts what the program writes on the terminal in the terminal's UTF-8, so
+// the Japanese lines read right only when the program chose rightly: code
+// page 932 bytes for a console on 932 (Wine under a Japanese locale), UTF-16
+// for one on another code page (437 under C.UTF-8).
+TEST_F(WindowsTest, HelpInTheConsolesCodePage) {
+  for (const char* locale : {"LC_ALL=C.UTF-8", "LC_ALL=ja_JP.UTF-8"}) {
+    if (std::string(locale) == "LC_ALL=ja_JP.UTF-8" && !LocaleIsInstalled("ja_JP.UTF-8")) {
+      ADD_FAILURE() << "the ja_JP.UTF-8 locale is needed (localedef -i ja_JP -f UTF-8 ja_JP.UTF-8)";
+      continue;
+    }
+    ProcessOptions options;
+    options.binary = exe_;
+    options.arguments = {"--help"};
+    options.input_kind = InputKind::kTerminal;
+    options.output_kind = OutputKind::kTerminal;
+    options.c_locale = false;
+    options.environment = {locale};
+    const ProcessResult r = RunProcess(options);
+    EXPECT_EQ(r.exit_code, 0) << locale;
+    EXPECT_NE(r.out.find("使い方: polyroot [オプション]"), std::string::npos) << locale << r.out;
+    EXPECT_NE(r.out.find("--tolerance=EPS"), std::string::npos) << locale;
+  }
+}
+
+// In a pipe --help is code page 932, whatever the locale; --version is ASCII.
+TEST_F(WindowsTest, HelpAndVersionInAPipe) {
+  ProcessOptions options;
+  options.binary = exe_;
+  options.arguments = {"--help"};
+  options.c_locale = false;
+  options.environment = {"LC_ALL=C.UTF-8"};
+  ProcessResult r = RunProcess(options);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out.substr(0, 30), ToCp932("使い方: polyroot [オプション]\n"));
+  options.arguments = {"--vers"};
+  r = RunProcess(options);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out.substr(0, 24), "polyroot " POLYROOT_VERSION "\nCopyright");
+}
+
+// A --help or --version that cannot be delivered: the system's words for
+// it on standard error, exit 1, as on Linux.
+TEST_F(WindowsTest, WriteErrorsOfHelpAndVersion) {
+  struct Case {
+    const char* option;
+    OutputKind output;
+    std::size_t close_output_after;
+  };
+  for (const Case& c : {Case{"--help", OutputKind::kDevFull, std::string::npos},
+                        Case{"--version", OutputKind::kClosed, std::string::npos},
+                        Case{"--help", OutputKind::kPipe, 0}}) {
+    ProcessOptions options;
+    options.binary = exe_;
+    options.arguments = {c.option};
+    options.output_kind = c.output;
+    options.close_output_after = c.close_output_after;
+    const ProcessResult r = RunProcess(options);
+    EXPECT_EQ(r.exit_code, 1) << c.option;
+    const std::string prefix = "polyroot: write error: ";
+    ASSERT_GT(r.err.size(), prefix.size() + 1) << c.option;
+    EXPECT_EQ(r.err.substr(0, prefix.size()), prefix) << c.option;
+    EXPECT_EQ(r.err.back(), '\n') << c.option;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.option << r.err;
+  }
+}
+
+// Arguments come from the wide command line: a word that code page 932
+// has reaches the program as its bytes, one it lacks as '?', and quotes
+// are taken as the C run-time takes them.
+TEST_F(WindowsTest, ArgumentsFromTheWideCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const std::string kTry = "Try 'polyroot --help' for more information.\n";
+  const Case cases[] = {
+      {{"ポリ"}, ToCp932("polyroot: extra operand 'ポリ'\n") + kTry},
+      {{"--encoding=ü€"},
+       "polyroot: invalid argument '??' for '--encoding'\n"
+       "Valid arguments are:\n  - 'auto'\n  - 'cp932'\n  - 'utf-8'\n" +
+           kTry},
+      {{"a \"b\""}, "polyroot: extra operand 'a \"b\"'\n" + kTry},
+  };
+  for (const Case& c : cases) {
+    ProcessOptions options;
+    options.binary = exe_;
+    options.arguments = c.arguments;
+    options.c_locale = false;
+    options.environment = {"LC_ALL=C.UTF-8"};
+    const ProcessResult r = RunProcess(options);
+    EXPECT_EQ(r.exit_code, 2) << c.arguments[0];
+    EXPECT_TRUE(SameBytes(c.err, r.err)) << c.arguments[0];
   }
 }
 

@@ -73,6 +73,9 @@ inline std::string IoError(int code) { return "I/O エラー (" + std::to_string
 // (ERROR_DISK_FULL, ERROR_PIPE_NOT_CONNECTED).
 inline int DiskFullCode() { return WindowsBuild() == nullptr ? 28 : 112; }
 inline int BrokenPipeCode() { return WindowsBuild() == nullptr ? 32 : 233; }
+// A closed standard output: no handle on Linux (103); Wine turns the closed
+// descriptor into a handle of its own, whose writes fail with 6.
+inline int ClosedOutputCode() { return WindowsBuild() == nullptr ? 103 : 6; }
 
 // The cubic x^3 - 6x^2 + 11x - 6 (roots 1, 2 and 3), typed with CR LF.
 inline constexpr std::string_view kCubicInput = "3\r\n1\r\n-6\r\n11\r\n-6\r\n";

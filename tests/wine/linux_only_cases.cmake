@@ -1,6 +1,7 @@
 # Which end-to-end tests run against the Windows build through Wine, and the
 # cases among them that test what only the Linux build does (gtest patterns).
-set(POLYROOT_WINE_SUITES "e2e*:WindowsTest.*")
+set(POLYROOT_WINE_SUITES
+    "e2e*:WindowsTest.*:CommandLine/*:Options/*:QuietOutput.*:DecimalsOption.*:ToleranceOption.*:PlotOption.*")
 
 set(POLYROOT_LINUX_ONLY_CASES
     # The line-end step: on Linux a lone LF is taken as CR LF; on Windows the
@@ -28,9 +29,17 @@ set(POLYROOT_LINUX_ONLY_CASES
     "e2eFaults/SentSignalTest.*"
     "e2eFaults.JumpToZeroUnderADebugger*"
     "e2eFaults.FaultAfterTheRunsWindow*"
-    # The UTF-8 display and the command-line options (the Windows program
-    # takes none), also where they run the dialogue table.
+    # The UTF-8 display of a terminal whose locale is UTF-8, and --help
+    # following the locale into a pipe: on Windows the console's code page
+    # decides, and pipes get code page 932 (windows_test.cc has their rows).
     "TerminalUtf8.*"
-    "CommandLine*"
-    "*/DialogueTest.WithPlot*"
-    "*/DialogueTest.Quiet*")
+    "*/help_in_a_pipe_utf8_locale"
+    "*/help_uninstalled_utf8_locale"
+    "QuietOutput.ReportInTheLocalesEncoding"
+    # Failed writes of --help and --version name the error in the system's
+    # words (windows_test.cc has their rows).
+    "*/help_to_dev_full"
+    "*/version_to_closed_stdout"
+    "*/help_to_a_pipe_without_reader"
+    # A plot as wide as a terminal: Wine's console stands between.
+    "PlotOption.TakesTheTerminalsWidth")
