@@ -8,25 +8,17 @@ var polyrootFs = require('fs');
 var polyrootTty = require('tty');
 var polyrootErrno = require('os').constants.errno;
 
-// A wait without a busy loop, for a descriptor that has no bytes yet.
-function polyrootPause() {
-  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 5);
-}
-
-// Retries while the descriptor is not ready; the system's error number, negated, on failure.
+// One call of the system; its error number, negated, on failure. A
+// descriptor that is not ready (EAGAIN) is a failure, as it is to the Linux
+// program: Node.js leaves the descriptors as it found them, since the host
+// never touches process.stdin or a piped process.stdout.
 function polyrootSystemCall(call) {
-  for (;;) {
-    try {
-      return call();
-    } catch (e) {
-      if (e.code === 'EAGAIN') {
-        polyrootPause();
-        continue;
-      }
-      if (e.code === 'EOF') return 0;
-      var number = polyrootErrno[e.code];
-      return number ? -number : -5;
-    }
+  try {
+    return call();
+  } catch (e) {
+    if (e.code === 'EOF') return 0;
+    var number = polyrootErrno[e.code];
+    return number ? -number : -5;
   }
 }
 

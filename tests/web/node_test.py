@@ -7,6 +7,7 @@ tables and bench/compare/compare_node.sh hold it to that.
 
     /usr/bin/python3 tests/web/node_test.py build-web
 """
+import fcntl
 import os
 import subprocess
 import sys
@@ -52,6 +53,23 @@ class TrapTest(unittest.TestCase):
         self.assertEqual(r.stderr, ("EExternalExceptionがモジュール polyroot_testhooks の 00000000 で"
                                     "発生しました。\n外部例外 C000001D.\r\n").encode("cp932"))
         self.assertEqual(r.returncode, 1)
+
+
+class StreamTest(unittest.TestCase):
+    def test_input_not_ready_is_an_io_error_as_on_linux(self):
+        # A non-blocking pipe with nothing in it: read() fails with EAGAIN (11),
+        # which the Linux program reports; the host must not wait instead.
+        r, w = os.pipe()
+        fcntl.fcntl(r, fcntl.F_SETFL, fcntl.fcntl(r, fcntl.F_GETFL) | os.O_NONBLOCK)
+        try:
+            p = subprocess.run(["node", os.path.join(BUILD, "polyroot.js")], stdin=r,
+                               capture_output=True, timeout=60)
+        finally:
+            os.close(r)
+            os.close(w)
+        self.assertEqual(p.stdout, PROMPT + ("EInOutErrorがモジュール polyroot の 00000000 で"
+                                             "発生しました。\nI/O エラー (11).\r\n").encode("cp932"))
+        self.assertEqual(p.returncode, 1)
 
 
 class NameTest(unittest.TestCase):
