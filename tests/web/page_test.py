@@ -132,6 +132,10 @@ class PageTest(unittest.TestCase):
         self.assertIn("o", text.split("ｘ＝-1.414\n", 1)[1])  # the root on the plot's axis
         self.assertRegex(text, "[\u2800-\u28ff]")  # braille: the plot in UTF-8
         self.assertIn("--plot --decimals=3", self.driver.find_element(By.ID, "status").text)
+        # Ctrl+D at the start of a line: the end of input, which at the repeat
+        # question ends the run with exit status 0.
+        self.driver.find_element(By.ID, "line").send_keys(Keys.CONTROL, "d")
+        self.wait_for("[y/n] ? \n[終了コード 0]\n")
 
 
 if __name__ == "__main__":
