@@ -1,5 +1,6 @@
 // The host interface of web/host.h, as emscripten links it: each function
-// passes the program's memory to the host object that the JavaScript
+// passes the program's memory (the whole of it, with the offset and count,
+// so that no view is made per call) to the host object that the JavaScript
 // running the program puts in Module.polyrootHost (web/node_host.js under
 // Node.js, web/page/terminal.js in the page). In the page, a read waits for
 // the person to type: the program is built with ASYNCIFY, which lets it
@@ -8,15 +9,15 @@ mergeInto(LibraryManager.library, {
   polyroot_host_read: function(buffer, capacity) {
 #if ASYNCIFY
     return Asyncify.handleAsync(function() {
-      return Promise.resolve(Module['polyrootHost'].read(HEAPU8.subarray(buffer, buffer + capacity)));
+      return Promise.resolve(Module['polyrootHost'].read(HEAPU8, buffer, capacity));
     });
 #else
-    return Module['polyrootHost'].read(HEAPU8.subarray(buffer, buffer + capacity));
+    return Module['polyrootHost'].read(HEAPU8, buffer, capacity);
 #endif
   },
 
   polyroot_host_write: function(stream, bytes, count) {
-    return Module['polyrootHost'].write(stream, HEAPU8.subarray(bytes, bytes + count));
+    return Module['polyrootHost'].write(stream, HEAPU8, bytes, count);
   },
 
   polyroot_host_stream_kind: function(stream) {

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   options.root_decimals = command.root_decimals;
   options.quiet = command.quiet;
   options.plot = command.plot;
-  options.plot_columns = 0;
+  options.plot_columns = polyroot_host_columns();
   polyroot::platform::Console* console = &system_console;
 #if POLYROOT_TEST_HOOKS
   console = web::InstallTestHooks(system_console);

@@ -23,14 +23,14 @@ function polyrootSystemCall(call) {
 }
 
 Module['polyrootHost'] = {
-  read: function(view) {
+  read: function(memory, at, capacity) {
     return polyrootSystemCall(function() {
-      return polyrootFs.readSync(0, view, 0, view.length, null);
+      return polyrootFs.readSync(0, memory, at, capacity, null);
     });
   },
-  write: function(stream, view) {
+  write: function(stream, memory, at, count) {
     return polyrootSystemCall(function() {
-      return polyrootFs.writeSync(stream, view, 0, view.length, null);
+      return polyrootFs.writeSync(stream, memory, at, count, null);
     });
   },
   streamKind: function(stream) {

@@ -107,17 +107,17 @@
     };
     var cols = columns();
     this.host = {
-      read: function(view) {
+      read: function(memory, at, capacity) {
         return new Promise(function(resolve) {
-          waiting = {view: view, resolve: resolve};
+          waiting = {view: memory.subarray(at, at + capacity), resolve: resolve};
           deliver();
         });
       },
-      write: function(stream, view) {
-        if (self.over) return view.length;
+      write: function(stream, memory, at, count) {
+        if (self.over) return count;
         // A terminal goes back to the line's start at CR; every CR here comes before LF.
-        show(decoders[stream].decode(view, {stream: true}).replace(/\r/g, ''));
-        return view.length;
+        show(decoders[stream].decode(memory.subarray(at, at + count), {stream: true}).replace(/\r/g, ''));
+        return count;
       },
       streamKind: function() { return 1; },
       isTerminal: function() { return true; },
