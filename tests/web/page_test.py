@@ -100,6 +100,14 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.screen(), TYPICAL_SCREEN)
         self.assertIn("終了コード 0", self.driver.find_element(By.ID, "status").text)
         self.driver.save_screenshot(os.path.join(SHOTS, "page-dialogue.png"))
+        # Everything came from the page's own server, and nothing failed to
+        # load or threw.
+        urls = self.driver.execute_script(
+            "return performance.getEntriesByType('resource').map(e => e.name)")
+        self.assertTrue(urls)
+        for url in urls:
+            self.assertTrue(url.startswith(self.url), url)
+        self.assertEqual([e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"], [])
 
     def test_full_width_digit_ends_in_a_report(self):
         # "１" is no digit: the same report as on Linux, with the page's
