@@ -54,7 +54,8 @@ set(POLYROOT_PROGRAM_LINK_OPTIONS "")
 set(POLYROOT_PROGRAM_LINK "as the toolchain links by default")
 # A WebAssembly module has no load address, no relocations left at run time,
 # no executable stack and no dynamic link: of the list above only the stack
-# protector means something there (web/web.cmake).
+# protector means something there, and it is probed below (emscripten
+# 3.1.6's C library has no guard for it, so the probe fails there).
 if(EMSCRIPTEN)
   set(POLYROOT_PROGRAM_LINK "as one WebAssembly module")
 elseif(NOT WIN32)
