@@ -124,6 +124,21 @@ class PageTest(unittest.TestCase):
                 "\n[終了コード 1]\n"), self.screen())
         self.driver.save_screenshot(os.path.join(SHOTS, "page-report.png"))
 
+    def test_input_method_text_reaches_the_program(self):
+        # Typed through an input method (composed, then committed), the degree
+        # "三" is no number: the report of a malformed number, as on Linux.
+        self.open_page()
+        self.driver.find_element(By.ID, "line").click()
+        self.driver.execute_cdp_cmd("Input.imeSetComposition",
+                                    {"text": "さん", "selectionStart": 2, "selectionEnd": 2})
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "三"})
+        self.driver.find_element(By.ID, "line").send_keys(Keys.ENTER)
+        self.wait_for("[終了コード 1]\n")
+        self.assertTrue(self.screen().endswith(
+            "何次方程式ですか [1-9] ? 三\n"
+            "EInOutErrorがモジュール polyroot の 00000000 で発生しました。\n"
+            "入力値が数値ではありません.\n\n[終了コード 1]\n"), self.screen())
+
     def test_options_from_the_page_and_start_again(self):
         self.open_page()
         self.driver.find_element(By.ID, "plot").click()

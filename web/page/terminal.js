@@ -156,9 +156,13 @@
               function(error) { finish(r, {signal: 'SIGABRT'}); });
   }
 
+  // Enter that commits an input method's text is not yet the line's end.
+  var composing = false;
+  line.addEventListener('compositionstart', function() { composing = true; });
+  line.addEventListener('compositionend', function() { composing = false; });
   document.getElementById('input-line').addEventListener('submit', function(event) {
     event.preventDefault();
-    if (!run || run.over) return;
+    if (!run || run.over || composing) return;
     run.type(line.value, true);
     line.value = '';
   });
