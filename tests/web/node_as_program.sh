@@ -11,4 +11,5 @@ if [ "$1" = -0 ]; then
 fi
 program=$1
 shift
+[ -n "$argv0" ] || argv0=$program
 exec -a "${argv0%.js}" node "$program" "$@"
