@@ -287,14 +287,13 @@ SoftExtended FromMagnitude(bool negative, uint64_t magnitude) {
 
 double DoubleFromFields(bool negative, uint64_t biased_exponent, uint64_t fraction_and_exponent) {
   const uint64_t sign = negative ? uint64_t{1} << 63 : 0;
-  return std::bit_cast<double>(sign | (biased_exponent << kDoubleFractionBits) |
-                               fraction_and_exponent);
+  return BitCast<double>(sign | (biased_exponent << kDoubleFractionBits) | fraction_and_exponent);
 }
 
 }  // namespace
 
 SoftExtended detail::FromDouble(double d) {
-  const uint64_t bits = std::bit_cast<uint64_t>(d);
+  const uint64_t bits = BitCast<uint64_t>(d);
   const bool negative = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> kDoubleFractionBits) & kDoubleExponentMask);
   const uint64_t fraction = bits & kDoubleFractionMask;

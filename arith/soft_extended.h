@@ -15,6 +15,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "arith/bit_cast.h"
 #include "arith/extended_bits.h"
 #include "arith/uint128.h"
 
@@ -327,7 +328,7 @@ inline constexpr bool IsCanonical(SoftExtended x) {
 
 // Exact: every double and every 64-bit integer fits in the format.
 [[gnu::always_inline]] inline SoftExtended ExtendedFromDouble(double d) {
-  const uint64_t bits = std::bit_cast<uint64_t>(d);
+  const uint64_t bits = BitCast<uint64_t>(d);
   const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7FFu;
   const unsigned sign = static_cast<unsigned>(bits >> 63) << 15;
   if (biased - 1u < 0x7FEu) {  // normal
@@ -365,7 +366,7 @@ inline SoftExtended ExtendedFromInt(int64_t i) {
     const uint64_t kept = (sig >> 11) + detail::RoundsUp(sig >> 11, sig << 53);
     const uint64_t bits = (uint64_t{x.negative()} << 63) +
                           (static_cast<uint64_t>(e - (kExtendedBias - 1022)) << 52) + kept;
-    return std::bit_cast<double>(bits);
+    return BitCast<double>(bits);
   }
   return detail::ToDouble(x);
 }

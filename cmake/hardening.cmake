@@ -52,7 +52,13 @@ set(polyroot_probe_flags -fPIE -O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
 
 set(POLYROOT_PROGRAM_LINK_OPTIONS "")
 set(POLYROOT_PROGRAM_LINK "as the toolchain links by default")
-if(NOT WIN32)
+# A WebAssembly module has no load address, no relocations left at run time,
+# no executable stack and no dynamic link: of the list above only the stack
+# protector means something there, and it is probed below (emscripten
+# 3.1.6's C library has no guard for it, so the probe fails there).
+if(EMSCRIPTEN)
+  set(POLYROOT_PROGRAM_LINK "as one WebAssembly module")
+elseif(NOT WIN32)
   check_cxx_compiler_flag(-fPIE POLYROOT_HAVE_PIE_CODE)
   if(POLYROOT_HAVE_PIE_CODE)
     add_compile_options(-fPIE)
@@ -103,6 +109,10 @@ endif()
 check_cxx_compiler_flag(-fcf-protection POLYROOT_HAVE_CF_PROTECTION)
 if(POLYROOT_HAVE_CF_PROTECTION)
   add_compile_options(-fcf-protection)
+endif()
+
+if(EMSCRIPTEN)
+  return()
 endif()
 
 # The checked forms of memcpy, snprintf and the like, where the size of the

@@ -7,16 +7,17 @@
 #ifndef POLYROOT_SOLVER_DOUBLE_ROUTE_H_
 #define POLYROOT_SOLVER_DOUBLE_ROUTE_H_
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
+
+#include "arith/bit_cast.h"
 
 namespace polyroot::double_route {
 
 // Below 2^1022, the sum of two such values is finite.
 inline constexpr uint32_t kMaxExponentField = 2044;
 
-inline uint64_t BitsOf(double d) { return std::bit_cast<uint64_t>(d); }
+inline uint64_t BitsOf(double d) { return BitCast<uint64_t>(d); }
 
 inline uint32_t ExponentField(uint64_t bits) { return static_cast<uint32_t>(bits >> 52) & 0x7FF; }
 

@@ -29,6 +29,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "arith/bit_cast.h"
 #include "arith/fp_environment.h"
 #include "solver/double_route.h"
 
@@ -74,8 +75,8 @@ inline bool TryPointInDouble(uint32_t seed, double width, double left, double* p
   using namespace try_point;
   if constexpr (!kDoubleArithmetic) return false;
   if (QuietConditionsFault()) return false;
-  const uint64_t bw = std::bit_cast<uint64_t>(width);
-  const uint64_t bl = std::bit_cast<uint64_t>(left);
+  const uint64_t bw = BitCast<uint64_t>(width);
+  const uint64_t bl = BitCast<uint64_t>(left);
   const uint32_t ew = ExponentField(bw);
   const double value = static_cast<double>(seed) * kSeedScale;
   if (seed != 0 && !IsZero(bw)) {
@@ -86,7 +87,7 @@ inline bool TryPointInDouble(uint32_t seed, double width, double left, double* p
     return false;  // an infinity or a NaN times zero, or a subnormal width
   }
   const double product = value * width;  // exact
-  const uint64_t bp = std::bit_cast<uint64_t>(product);
+  const uint64_t bp = BitCast<uint64_t>(product);
   if (!IsZero(bp) && !IsZero(bl)) {
     if (!NormalBelowLimit(ExponentField(bl))) return false;
     const int32_t top = Exponent(bp) > Exponent(bl) ? Exponent(bp) : Exponent(bl);

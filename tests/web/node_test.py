@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""What only the WebAssembly program does, under Node.js: a trap ends the run
+with the report of its fault class, exit status 1 and nothing on standard
+error (never a JavaScript stack trace); and the program is named by its
+script. The rest of its behaviour is the Linux program's: the end-to-end
+tables and bench/compare/compare_node.sh hold it to that.
+
+    /usr/bin/python3 tests/web/node_test.py build-web
+"""
+import fcntl
+import os
+import subprocess
+import sys
+import unittest
+
+BUILD = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build-web")
+
+PROMPT = "高次方程式の実数解（二分法）\r\n\r\n何次方程式ですか [1-9] ? ".encode("cp932")
+
+
+def run(script, stdin=b"3\n", env=None, args=()):
+    return subprocess.run(["node", os.path.join(BUILD, script), *args], input=stdin,
+                          capture_output=True, env={**os.environ, **(env or {})}, timeout=60)
+
+
+class TrapTest(unittest.TestCase):
+    # The trap comes at the first read, after the first prompt; the report's
+    # addresses are the stand-in 0.
+    CASES = [
+        ("oob", "EAccessViolationがモジュール polyroot_testhooks の 00000000 で発生しました。\n"
+                "モジュール 'polyroot_testhooks' のアドレス 00000000 でアドレス 00000000 に対する"
+                "読み込み違反がおきました。.\r\n"),
+        ("unreachable", "EExternalExceptionがモジュール polyroot_testhooks の 00000000 で発生しました。"
+                        "\n外部例外 C000001D.\r\n"),
+        ("stack", "EStackOverflowがモジュール polyroot_testhooks の 00000000 で発生しました。\n"
+                  "スタック オーバーフロー.\r\n"),
+        ("intdiv", "EDivByZeroがモジュール polyroot_testhooks の 00000000 で発生しました。\n"
+                   "ゼロによる除算.\r\n"),
+    ]
+
+    def test_trap_ends_in_the_report_of_its_class(self):
+        for kind, report in self.CASES:
+            with self.subTest(kind=kind):
+                r = run("polyroot_testhooks.js", env={"POLYROOT_TEST_FAULT": kind})
+                self.assertEqual(r.stdout, PROMPT + report.encode("cp932"))
+                self.assertEqual(r.stderr, b"")
+                self.assertEqual(r.returncode, 1)
+
+    def test_trap_with_quiet_output_reports_on_standard_error(self):
+        r = run("polyroot_testhooks.js", env={"POLYROOT_TEST_FAULT": "unreachable", "LC_ALL": "C"},
+                args=["-q"])
+        self.assertEqual(r.stdout, b"")
+        self.assertEqual(r.stderr, ("EExternalExceptionがモジュール polyroot_testhooks の 00000000 で"
+                                    "発生しました。\n外部例外 C000001D.\r\n").encode("cp932"))
+        self.assertEqual(r.returncode, 1)
+
+
+class StreamTest(unittest.TestCase):
+    def test_input_not_ready_is_an_io_error_as_on_linux(self):
+        # A non-blocking pipe with nothing in it: read() fails with EAGAIN (11),
+        # which the Linux program reports; the host must not wait instead.
+        r, w = os.pipe()
+        fcntl.fcntl(r, fcntl.F_SETFL, fcntl.fcntl(r, fcntl.F_GETFL) | os.O_NONBLOCK)
+        try:
+            p = subprocess.run(["node", os.path.join(BUILD, "polyroot.js")], stdin=r,
+                               capture_output=True, timeout=60)
+        finally:
+            os.close(r)
+            os.close(w)
+        self.assertEqual(p.stdout, PROMPT + ("EInOutErrorがモジュール polyroot の 00000000 で"
+                                             "発生しました。\nI/O エラー (11).\r\n").encode("cp932"))
+        self.assertEqual(p.returncode, 1)
+
+
+class NameTest(unittest.TestCase):
+    def test_report_and_usage_error_name_the_script_without_js(self):
+        r = run("polyroot.js", stdin=b"abc\n")
+        self.assertTrue(r.stdout.endswith("モジュール polyroot の 00000000 で".encode("cp932")
+                                          + "発生しました。\n入力値が数値ではありません.\r\n"
+                                          .encode("cp932")), r.stdout)
+        self.assertEqual(r.returncode, 1)
+        r = run("polyroot.js", args=["--frobnicate"])
+        program = os.path.join(BUILD, "polyroot")
+        self.assertEqual(r.stderr.decode(), "%s: unrecognized option '--frobnicate'\n"
+                         "Try '%s --help' for more information.\n" % (program, program))
+        self.assertEqual(r.returncode, 2)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

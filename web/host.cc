@@ -1,0 +1,80 @@
+#include "web/host.h"
+
+#include <cstdio>
+
+#include "platform/locale_codeset.h"
+#include "web/js_host.h"
+
+namespace polyroot::web {
+namespace {
+
+// Room for one variable's value; CtypeLocaleName keeps only the last one
+// it asked for. A longer name is cut, and no locale's name is that long.
+char environment_value[256];
+
+const char* Environment(const char* variable) {
+  if (polyroot_host_environment(variable, environment_value, sizeof environment_value) < 0) {
+    return nullptr;
+  }
+  return environment_value;
+}
+
+bool LocaleIsUtf8() { return platform::LocaleNameIsUtf8(platform::CtypeLocaleName(&Environment)); }
+
+}  // namespace
+
+Encoding SystemHost::StreamEncoding(EncodingChoice choice, platform::Stream stream,
+                                    platform::TextUse use) {
+  switch (choice) {
+    case EncodingChoice::kCp932:
+      return kCp932;
+    case EncodingChoice::kUtf8:
+      return kUtf8;
+    case EncodingChoice::kAuto:
+      break;
+  }
+  if (use == platform::TextUse::kReading) return LocaleIsUtf8() ? kUtf8 : kCp932;
+  const int32_t number = stream == platform::Stream::kOutput ? 1 : 2;
+  return polyroot_host_is_terminal(number) == 1 && LocaleIsUtf8() ? kUtf8 : kCp932;
+}
+
+int32_t SystemHost::TerminalColumns() { return polyroot_host_columns(); }
+
+// The host reports Linux's error numbers, which are not this C library's
+// (its 32 is ELOOP, Linux's EPIPE), so the words are Linux's own for the
+// numbers a write of standard output can give, as the Linux program
+// prints them.
+void SystemHost::DescribeError(int error, char* out, size_t capacity) {
+  struct Words {
+    int error;
+    const char* text;
+  };
+  static constexpr Words kLinuxWords[] = {
+      {1, "Operation not permitted"},
+      {5, "Input/output error"},
+      {9, "Bad file descriptor"},
+      {11, "Resource temporarily unavailable"},
+      {13, "Permission denied"},
+      {22, "Invalid argument"},
+      {27, "File too large"},
+      {28, "No space left on device"},
+      {32, "Broken pipe"},
+      {104, "Connection reset by peer"},
+      {122, "Disk quota exceeded"},
+  };
+  if (capacity == 0) return;
+  char unknown[32];
+  const char* text = nullptr;
+  for (const Words& w : kLinuxWords) {
+    if (w.error == error) text = w.text;
+  }
+  if (text == nullptr) {
+    std::snprintf(unknown, sizeof unknown, "Unknown error %d", error);
+    text = unknown;
+  }
+  size_t n = 0;
+  for (; text[n] != '\0' && n + 1 < capacity; ++n) out[n] = text[n];
+  out[n] = '\0';
+}
+
+}  // namespace polyroot::web

@@ -1,0 +1,27 @@
+// The host under Node.js and in a page, by the rules of the Linux program
+// (posix/host.h): UTF-8 for a terminal whose locale is UTF-8, code page 932
+// elsewhere, and --help in the locale's encoding wherever it goes. A
+// WebAssembly program has no installed locales to ask, so the locale's name
+// decides, as Linux decides for a locale that is named but not installed:
+// "C.UTF-8" and "ja_JP.UTF-8" are UTF-8, "C", "POSIX" and an unset locale
+// are not.
+#ifndef POLYROOT_WEB_HOST_H_
+#define POLYROOT_WEB_HOST_H_
+
+#include "platform/host.h"
+
+namespace polyroot::web {
+
+class SystemHost final : public platform::Host {
+ public:
+  Encoding StreamEncoding(EncodingChoice choice, platform::Stream stream,
+                          platform::TextUse use) override;
+  int32_t TerminalColumns() override;
+  // Every write is delivered when it returns: nothing is left for a close.
+  int CloseOutput() override { return 0; }
+  void DescribeError(int error, char* out, size_t capacity) override;
+};
+
+}  // namespace polyroot::web
+
+#endif  // POLYROOT_WEB_HOST_H_
