@@ -160,6 +160,24 @@ class PageTest(unittest.TestCase):
         self.driver.find_element(By.ID, "line").send_keys(Keys.CONTROL, "d")
         self.wait_for("[y/n] ? \n[終了コード 0]\n")
 
+    def test_tolerance_from_the_page(self):
+        # Twelve decimals are true only with a finer tolerance.
+        self.open_page()
+        decimals = self.driver.find_element(By.ID, "decimals")
+        decimals.clear()
+        decimals.send_keys("12")
+        tolerance = self.driver.find_element(By.ID, "tolerance")
+        tolerance.clear()
+        tolerance.send_keys("1e-13")
+        self.driver.find_element(By.ID, "restart").click()
+        self.wait_for(FIRST_PROMPT)
+        for typed in ["2", "1", "0", "-2", "-2 2"]:
+            self.type_line(typed)
+        self.wait_for("[y/n] ? ")
+        self.assertIn("ｘ＝-1.414213562373\n", self.screen())
+        self.assertIn("--decimals=12 --tolerance=1e-13",
+                      self.driver.find_element(By.ID, "status").text)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -11,6 +11,7 @@
   var status = document.getElementById('status');
   var plot = document.getElementById('plot');
   var decimals = document.getElementById('decimals');
+  var tolerance = document.getElementById('tolerance');
   var restart = document.getElementById('restart');
 
   // Code page 932 from Unicode, made from the browser's own Shift_JIS
@@ -140,6 +141,10 @@
     var args = ['polyroot'];
     if (plot.checked) args.push('--plot');
     if (decimals.value !== '' && decimals.value !== '8') args.push('--decimals=' + decimals.value);
+    // More decimals are true only with a finer tolerance; a value the
+    // program refuses is its usage error on the screen.
+    var eps = tolerance.value.trim();
+    if (eps !== '' && eps !== '1e-9') args.push('--tolerance=' + eps);
     var r = new Run(args);
     run = r;
     screen.textContent = '';
