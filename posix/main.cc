@@ -38,15 +38,7 @@ constexpr char kVersionText[] =
 
 // Writes all of `bytes`; returns 0, or the errno of the write that failed.
 int WriteAll(int fd, const char* bytes, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    bytes += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
+  return posix::WriteAllTo(fd, bytes, size).error;
 }
 
 // Writes the text of --help or --version and closes standard output, as GNU

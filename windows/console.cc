@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/write_all.h"
+
 namespace polyroot::windows {
 
 using platform::HandleKind;
@@ -93,12 +95,13 @@ void SystemConsole::WriteDiagnostic(const uint8_t* bytes, size_t count) {
   // Best effort: there is nowhere left to report a failure of this one.
   HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
   if (h == INVALID_HANDLE_VALUE || h == nullptr) return;
-  while (count > 0) {
+  platform::WriteAllWith(bytes, count, [h](const uint8_t* b, size_t n) {
     DWORD written = 0;
-    if (!WriteFile(h, bytes, static_cast<DWORD>(count), &written, nullptr) || written == 0) return;
-    bytes += written;
-    count -= written;
-  }
+    if (!WriteFile(h, b, static_cast<DWORD>(n), &written, nullptr)) {
+      return IoResult{0, LastErrorCode()};
+    }
+    return IoResult{written, 0};
+  });
 }
 
 }  // namespace polyroot::windows
