@@ -30,6 +30,7 @@ struct RunState {
   bool quiet = false;                  // --quiet: a line per interval, the report on standard error
   bool quiet_output_open = false;      // the first quiet line has found standard output
   bool interval_without_root = false;  // quiet: a line said "no sign change"
+  bool quiet_interval_seen = false;    // quiet: the input held at least one interval
   int32_t plot_columns = 0;            // --plot: the plot's width; 0 without a plot
 };
 

@@ -86,7 +86,7 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   CoreStep(console, process, options);
   ErrorObjectStep();
   body(context);
-  EndRun(Run.interval_without_root ? kExitNoSignChange : 0);
+  EndRun(Run.quiet ? QuietExitCode() : 0);
 }
 
 }  // namespace polyroot

@@ -128,21 +128,15 @@ std::vector<CommandLineCase> Cases() {
        {"--bogus"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
        UsageError("unrecognized option", "--bogus")},
-      {"stray_argument",
-       {"stray"},
-       {},
-       pipe,
-       kUsageExitCode,
-       "",
-       UsageError("extra operand", "stray")},
+      {"stray_argument", {"stray"}, {}, pipe, 2, "", UsageError("extra operand", "stray")},
       {"unknown_encoding",
        {"--encoding=latin1"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
        UsageError("invalid encoding", "latin1")},
       // The root's decimals: 0 to 18, digits only; quiet output has no room
@@ -151,42 +145,42 @@ std::vector<CommandLineCase> Cases() {
        {"--decimals=19"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
        UsageError("invalid number of decimals (0 to 18)", "19")},
       {"decimals_negative_quiet",
        {"-q", "--decimals=-1"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
        UsageError("invalid number of decimals (0 to 18)", "-1")},
       {"decimals_empty",
        {"--decimals="},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
        UsageError("invalid number of decimals (0 to 18)", "")},
       {"decimals_without_value",
        {"--plot", "--decimals"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
        UsageError("option requires an argument", "--decimals")},
       {"quiet_then_plot",
        {"-q", "--plot"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
        UsageError("option conflicts with --quiet", "--plot")},
       {"plot_then_quiet",
        {"--plot", "--quiet"},
        {},
        pipe,
-       kUsageExitCode,
+       2,
        "",
        UsageError("option conflicts with --plot", "--quiet")},
   };
@@ -214,6 +208,23 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineProgram, ::testing::ValuesIn(Ca
                          [](const ::testing::TestParamInfo<CommandLineCase>& case_info) {
                            return case_info.param.name;
                          });
+
+// The help names every exit status a script can meet, with its number.
+TEST(CommandLineHelp, NamesEveryExitStatus) {
+  ProcessOptions options;
+  options.argv0 = kProgram;
+  options.arguments = {"--help"};
+  options.environment = kUtf8Locale;
+  const ProcessResult r = RunProcess(options);
+  const std::string statuses =
+      "終了コード / exit status: 0 正常 / normal end, 1 エラー報告 / error report,\n"
+      "2 コマンド行の誤り / command-line error,\n"
+      "3 (--quiet) 符号変化のない区間があった / an interval had no sign change,\n"
+      "4 (--quiet) 入力に区間がなかった / no interval in the input\n";
+  ASSERT_GE(r.out.size(), statuses.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - statuses.size()), statuses);
+  EXPECT_EQ(r.exit_code, 0);
+}
 
 }  // namespace
 }  // namespace polyroot::e2e
