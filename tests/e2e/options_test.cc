@@ -447,5 +447,28 @@ TEST(PlotOption, TakesTheTerminalsWidth) {
   }
 }
 
+// A terminal narrower than the narrowest plot (40 columns) gets no plot,
+// rather than lines that wrap: the dialogue's bytes alone.
+TEST(PlotOption, TooNarrowATerminalGetsNoPlot) {
+  for (const unsigned short columns : {1, 39}) {
+    ProcessOptions options;
+    options.arguments = {"--plot"};
+    options.input_kind = InputKind::kTerminal;
+    options.output_kind = OutputKind::kTerminal;
+    options.terminal_columns = columns;
+    options.close_input = false;
+    Process p(options);
+    const std::string repeat = ToCp932("区間を変更して調べますか [y/n] ? ");
+    ASSERT_TRUE(p.Write("3\r1\r-6\r11\r-6\r0 1.5\r"));
+    ASSERT_TRUE(
+        p.PumpUntil([&] { return p.out().find(repeat) != std::string::npos; }, Millis(10000)))
+        << Readable(p.out());
+    ASSERT_TRUE(p.Write("n\r"));
+    const ProcessResult r = p.Finish();
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(SameBytes(ToCp932(CubicSetup() + Cycle(Root("1.00000000"))), r.out)) << columns;
+  }
+}
+
 }  // namespace
 }  // namespace polyroot::e2e
