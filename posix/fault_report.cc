@@ -146,8 +146,10 @@ FaultRecord RecordOf(int signal, const siginfo_t& info, const Context& c) {
   f.read_access = !c.write;
   f.accessed = accessed;
   if (InProgramImage(c.location)) {
-    f.module_name = Run.program_name;
-    f.module_name_size = Run.program_name_size;
+    f.module_name = Run.program_name[kCp932];
+    f.module_name_size = Run.program_name_size[kCp932];
+    f.module_name_utf8 = Run.program_name[kUtf8];
+    f.module_name_utf8_size = Run.program_name_size[kUtf8];
   }
   return f;
 }

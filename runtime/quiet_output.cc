@@ -62,9 +62,9 @@ void QuietAnswer(const IntervalAnswer& answer) {
 int32_t QuietExitCode() {
   if (!Run.quiet_interval_seen) {
     char line[kProgramNameCapacity + sizeof kQuietNoInterval + 2];
-    size_t n = Run.program_name_size;
+    size_t n = Run.program_name_size[Run.diagnostic_encoding];
     if (n != 0) {
-      std::memcpy(line, Run.program_name, n);
+      std::memcpy(line, Run.program_name[Run.diagnostic_encoding], n);
     } else {
       n = sizeof "polyroot" - 1;  // started with an empty name
       std::memcpy(line, "polyroot", n);

@@ -17,8 +17,10 @@ inline constexpr size_t kProgramNameCapacity = 256;
 struct RunState {
   platform::Console* console = nullptr;
   const platform::Process* process = nullptr;
-  char program_name[kProgramNameCapacity] = {};  // the file name as started, no directory
-  size_t program_name_size = 0;
+  // The program's file name as started, without its directory, in each
+  // encoding a report can be written in (platform/name_encoding.h).
+  char program_name[kEncodingCount][kProgramNameCapacity] = {};
+  size_t program_name_size[kEncodingCount] = {};
   int32_t exit_code = 0;
   std::jmp_buf* exit_target = nullptr;  // where EndRun leaves the run
   bool hooks_installed = false;         // the error-object step has run

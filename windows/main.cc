@@ -14,8 +14,8 @@ namespace windows = polyroot::windows;
 
 int main() {
   // The program's module: its file's path gives the name in error reports.
-  static char path[MAX_PATH + 1];
-  if (windows::ProgramPath(path, sizeof path) == 0) lstrcpyA(path, "polyroot.exe");
+  static wchar_t path[MAX_PATH + 1];
+  if (windows::ProgramPath(path, MAX_PATH + 1) == 0) lstrcpyW(path, L"polyroot.exe");
   windows::InstallFaultReport();
   windows::SystemConsole system_console;
   // No options: the encoding is the automatic one. A console that cannot

@@ -242,6 +242,25 @@ TEST(e2eFaults, FaultSignalsBlockedByTheParentStillReport) {
   }
 }
 
+// The program's name inside an access violation's message is in the
+// report's encoding too: UTF-8 "ポリ" as code page 932 bytes.
+TEST(e2eFaults, ModuleNameInTheMessageIsInTheReportsEncoding) {
+  if ((ThisSystem() & (kLinux & ~kLinuxS390x)) == 0) GTEST_SKIP() << "Linux, read at 0x10";
+  ProcessOptions options;
+  options.binary = HooksProgram();
+  options.argv0 = "/nowhere/ポリ";
+  options.input = "3\r\n1\r\n";
+  options.environment = {"POLYROOT_TEST_FAULT=read"};
+  const ProcessResult r = RunProcess(options);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 1) << r.Status();
+  EXPECT_TRUE(SameBytes(ToCp932(Start() + Report("EAccessViolation",
+                                                 "モジュール 'ポリ' のアドレス ######## でアドレス "
+                                                 "00000010 に対する読み込み違反がおきました。",
+                                                 "ポリ")),
+                        r.out));
+}
+
 // A fault while a report is being made (at the first write of the output,
 // which comes only then on a pipe) ends the run with exit code 1: no second
 // report (the write would go through the second time), no death by the

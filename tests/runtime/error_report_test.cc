@@ -39,8 +39,10 @@ class FormReportTest : public ::testing::Test {
   }
   void TearDown() override { polyroot::Run.process = nullptr; }
   static void SetProgramName(std::string_view name) {
-    std::memcpy(polyroot::Run.program_name, name.data(), name.size());
-    polyroot::Run.program_name_size = name.size();
+    for (const Encoding e : {kCp932, kUtf8}) {
+      std::memcpy(polyroot::Run.program_name[e], name.data(), name.size());
+      polyroot::Run.program_name_size[e] = name.size();
+    }
   }
   static std::string Form(const ErrorObject& e, uintptr_t offset) {
     char out[kReportCapacity];

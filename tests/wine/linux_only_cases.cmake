@@ -8,7 +8,8 @@ set(POLYROOT_LINUX_ONLY_CASES
     "*/lf_*"
     "*/mixed_line_ends"
     # The file name from argv[0]; on Windows it comes from the module path.
-    "*/file_name_from_argv0"
+    "*/file_name_from_argv0*"
+    "e2eFileName.*"
     # Closed descriptors and a directory as standard input, as Linux presents
     # them (Wine turns them into handles of its own that fail with codes of
     # its own: 6 for a closed output, 1 for a closed or directory input).
