@@ -12,8 +12,8 @@ namespace polyroot::posix {
 // top of the stack. An access fault close to the stack pointer and below
 // that address is the stack running out.
 //
-// Only a fault of the processor inside a run (si_code > 0, between the
-// error-object step of start-up and EndRun) is reported: the report follows
+// Only a fault of the processor inside a run (si_code > 0, from the moment
+// start-up has made the error objects ready until EndRun) is reported: the report follows
 // the output already buffered and the process ends with exit code 1. The
 // same signal sent by another process (kill -SEGV), or a fault outside a
 // run, gets the system's default action. A fault while a report is being

@@ -23,7 +23,7 @@ struct RunState {
   size_t program_name_size[kEncodingCount] = {};
   int32_t exit_code = 0;
   std::jmp_buf* exit_target = nullptr;  // where EndRun leaves the run
-  bool hooks_installed = false;         // the error-object step has run
+  bool hooks_installed = false;         // the error objects are ready: a failure gets its report
   bool report_written = false;          // a report has been formed: never a second one
   bool report_on_diagnostic = false;    // it has gone to standard error as well
   bool fault_offered = false;  // a processor fault: the system has offered it to its filter already

@@ -3,7 +3,7 @@
 set(POLYROOT_WINE_SUITES "e2e*:WindowsTest.*")
 
 set(POLYROOT_LINUX_ONLY_CASES
-    # The line-end step: on Linux a lone LF is taken as CR LF; on Windows the
+    # The line-end filter: on Linux a lone LF is taken as CR LF; on Windows the
     # bytes pass as they are and a lone LF is an ordinary byte.
     "*/lf_*"
     "*/mixed_line_ends"
