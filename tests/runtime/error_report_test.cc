@@ -192,5 +192,40 @@ TEST(ReportedRun, SystemNumbersKeepTheMapsMeaningOnlyWhereItIsTheirs) {
   }
 }
 
+// The same holds for a quiet line that cannot be written: its report on
+// standard error words the number as the system means it, as the dialogue's
+// reports do, and a short write is continued to the line's end.
+TEST(ReportedRun, QuietLineFailuresKeepTheMapsMeaningOnlyWhereItIsTheirs) {
+  const struct {
+    bool errno_numbers;
+    int write_error;
+    const char* message;
+  } cases[] = {
+      {false, 5, "ファイルへのアクセスが拒否されました"},
+      {true, 5, "I/O エラー (5)"},
+      {true, 2, "ファイルが見つかりません"},
+      {true, 28, "I/O エラー (28)"},
+  };
+  RunOptions quiet;
+  quiet.quiet = true;
+  const std::string input = "1\r\n1\r\n-1\r\n0 2\r\n";  // x - 1 over [0, 2]
+  for (const auto& c : cases) {
+    platform::MemoryConsole::Options console_options;
+    console_options.write_error = c.write_error;
+    platform::MemoryConsole console(input, console_options);
+    platform::MemoryProcess::Options options;
+    options.errno_numbers = c.errno_numbers;
+    EXPECT_EQ(StartRun(console, platform::MemoryProcess("polyroot", options), quiet), 1);
+    EXPECT_EQ(HexOf(MaskReportAddress(console.diagnostic())),
+              HexOf(ReportBytes("EInOutError", "polyroot", c.message)))
+        << c.errno_numbers << " " << c.write_error;
+  }
+  testing::ScriptedConsole one_byte_a_write;
+  one_byte_a_write.reads.push_back({input});
+  one_byte_a_write.short_write_limit = 1;
+  EXPECT_EQ(StartRun(one_byte_a_write, platform::MemoryProcess("polyroot"), quiet), 0);
+  EXPECT_EQ(one_byte_a_write.written, "1.00000000\n");
+}
+
 }  // namespace
 }  // namespace polyroot
