@@ -26,10 +26,11 @@ inline constexpr int kWriteMadeNoProgress = 5;
 #endif
 
 // All of `bytes` through `write_once`, a callable that makes one request
-// (const uint8_t*, size_t) -> IoResult. Returns the bytes written and 0,
-// or the bytes written before the failure and its error number.
-template <typename WriteOnce>
-IoResult WriteAllWith(const uint8_t* bytes, size_t size, WriteOnce&& write_once) {
+// (const Unit*, size_t) -> IoResult. Returns the units written and 0, or
+// the units written before the failure and its error number. The units are
+// bytes, or UTF-16 units for a Windows console.
+template <typename Unit, typename WriteOnce>
+IoResult WriteAllWith(const Unit* bytes, size_t size, WriteOnce&& write_once) {
   size_t done = 0;
   while (done < size) {
     const IoResult r = write_once(bytes + done, size - done);
