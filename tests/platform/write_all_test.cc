@@ -53,7 +53,7 @@ TEST(WriteAll, ACountPastThePieceEndsIt) {
   const uint8_t bytes[6] = {};
   const IoResult r = WriteAllWith(bytes, sizeof bytes, [&](const uint8_t*, size_t n) {
     requests.push_back(n);
-    return IoResult{requests.size() == 1 ? size_t{2} : size_t{100}, 0};
+    return IoResult{requests.size() == 1 ? size_t{2} : size_t{5}, 0};  // 4 were left
   });
   EXPECT_EQ(r.count, 6u);
   EXPECT_EQ(r.error, 0);

@@ -205,6 +205,7 @@ TEST(ReportedRun, QuietLineFailuresKeepTheMapsMeaningOnlyWhereItIsTheirs) {
       {true, 5, "I/O エラー (5)"},
       {true, 2, "ファイルが見つかりません"},
       {true, 28, "I/O エラー (28)"},
+      {true, 1, "I/O エラー (1)"},
   };
   RunOptions quiet;
   quiet.quiet = true;
