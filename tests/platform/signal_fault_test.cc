@@ -195,6 +195,9 @@ TEST(SignalFaultTest, Aarch64SyndromeTellsAWrite) {
   const std::vector<uint8_t> frame = Frame(true, kDataAbort | kWnR);
   EXPECT_FALSE(Aarch64SyndromeSaysWrite(frame.data(), 528 + 12));
   EXPECT_TRUE(Aarch64SyndromeSaysWrite(frame.data(), 528 + 16));
+  // Records that fill what is given, with no end record and no syndrome.
+  const std::vector<uint8_t> only_fpsimd = Frame(false, 0);
+  EXPECT_FALSE(Aarch64SyndromeSaysWrite(only_fpsimd.data(), 528));
 }
 
 }  // namespace
