@@ -271,6 +271,18 @@ TEST(Plot, AnyNumbersGiveItsLinesWithinTheWidth) {
   }
 }
 
+// A root at an end: its digits are pushed inside, up to one blank from the
+// end's value, in both encodings.
+TEST(Plot, RootDigitsAtTheRightEndKeepOneBlank) {
+  for (const Encoding encoding : {kCp932, kUtf8}) {
+    const Drawn d = Draw(Polynomial{{-1, 1}}, 0, 1, true, 1.0, encoding, 40);
+    const std::string& ends = d.lines[11];
+    const std::string tail = "1.00000000 1";
+    ASSERT_GE(ends.size(), tail.size());
+    EXPECT_EQ(ends.substr(ends.size() - tail.size()), tail) << ends;
+  }
+}
+
 TEST(Plot, EqualEndsZeroPolynomialAndReversedEnds) {
   // Equal ends: one x-label, the value everywhere.
   const Drawn equal = Draw(Polynomial{{-6, 11, -6, 1}}, 2.5, 2.5, false, 0.0, kCp932);
