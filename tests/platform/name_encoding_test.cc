@@ -67,6 +67,8 @@ TEST(NameEncoding, Utf16ToUtf8) {
   EXPECT_EQ(Utf8(u"polyroot.exe"), "polyroot.exe");
   EXPECT_EQ(Utf8(u"ポリ.exe"), "ポリ.exe");
   EXPECT_EQ(Utf8(u"café"), "café");
+  EXPECT_EQ(Utf8(u"\U00010000"), "\xF0\x90\x80\x80");  // the first of four bytes
+  EXPECT_EQ(Utf8(u"\uFFFF"), "\xEF\xBF\xBF");          // the last of three
   EXPECT_EQ(Utf8(u"a😀b"),
             "a\xF0\x9F\x98\x80"
             "b");

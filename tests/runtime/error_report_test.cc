@@ -226,6 +226,15 @@ TEST(ReportedRun, QuietLineFailuresKeepTheMapsMeaningOnlyWhereItIsTheirs) {
   one_byte_a_write.short_write_limit = 1;
   EXPECT_EQ(StartRun(one_byte_a_write, platform::MemoryProcess("polyroot"), quiet), 0);
   EXPECT_EQ(one_byte_a_write.written, "1.00000000\n");
+  // Standard output is taken once, at the first line: a second interval's
+  // line does not ask for it again (and so cannot find it gone).
+  testing::ScriptedConsole taken_once;
+  taken_once.reads.push_back({input + "y\r\n3 4\r\n"});
+  taken_once.output_open_answers = {platform::HandleKind::kOther,
+                                    platform::HandleKind::kUnavailable};
+  EXPECT_EQ(StartRun(taken_once, platform::MemoryProcess("polyroot"), quiet), 3);
+  EXPECT_EQ(taken_once.written, "1.00000000\nno sign change\n");
+  EXPECT_EQ(taken_once.output_opens, 1);
 }
 
 }  // namespace
