@@ -142,8 +142,11 @@ ErrorObject& MakeErrorForFault(const FaultRecord& f) {
     const FormatArg access_kind = FormatArg::Bytes(k.data, k.size);
     ErrorMessage& m = e.message[enc];
     if (in_module) {
-      const FormatArg args[] = {location, FormatArg::Bytes(f.module_name, f.module_name_size),
-                                access_kind, accessed};
+      const bool utf8_name = enc == kUtf8 && f.module_name_utf8 != nullptr;
+      const FormatArg name = utf8_name
+                                 ? FormatArg::Bytes(f.module_name_utf8, f.module_name_utf8_size)
+                                 : FormatArg::Bytes(f.module_name, f.module_name_size);
+      const FormatArg args[] = {location, name, access_kind, accessed};
       m.size = FormatMessage(t.data, t.size, args, 4, m.bytes, kMessageCapacity);
     } else {
       const FormatArg args[] = {location, access_kind, accessed};

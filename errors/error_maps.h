@@ -96,7 +96,9 @@ ErrorObject& MakeErrorForFault(uint32_t fault_code);
 
 // What the system records of a fault. For an access violation: whether the
 // access was a read, the address accessed and the file name of the module
-// that holds the fault location (none when it lies in no module).
+// that holds the fault location (none when it lies in no module), in code
+// page 932 and in UTF-8 for the message of each encoding; a name without a
+// UTF-8 form of its own (an ASCII one) serves both.
 struct FaultRecord {
   uint32_t code;
   uintptr_t location;
@@ -104,6 +106,8 @@ struct FaultRecord {
   uintptr_t accessed;
   const char* module_name;
   size_t module_name_size;
+  const char* module_name_utf8;
+  size_t module_name_utf8_size;
 };
 
 // As above; an access violation gets its message filled in from the record:

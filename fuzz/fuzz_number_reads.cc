@@ -1,8 +1,8 @@
 // ReadChar, SkipLine, ReadInteger and ReadReal in any order over any bytes,
 // in reads of any size, with and without the line-end filter, with or without
 // a read failure at the end of the bytes. Every result is checked against a
-// model written from the rules of the input stream: the byte or number
-// returned, the pending code, what is left in the stream. A ReadReal past the
+// small, slow model of the input stream written separately from it: the
+// byte or number returned, the pending code, what is left in the stream. A ReadReal past the
 // extended range must end the piece with an EOverflow report, and only then.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -28,7 +28,8 @@ namespace {
 constexpr uint8_t kMarker = 26;
 constexpr int kReadFailure = 5;  // EIO
 
-// The stream as the rules describe it, over the bytes after the line-end step.
+// The model's stream: the bytes as the line-end filter passes them on, and
+// how far reading has got.
 struct ModelStream {
   std::vector<uint8_t> bytes;
   size_t position = 0;
@@ -108,8 +109,8 @@ struct RealExpectation {
 };
 
 // The grammar checked here; the value from glibc's correctly rounded strtold,
-// except where the rules fix it: exponents of 5120 and more give infinity,
-// of -5120 and less zero, whatever the digits.
+// except where the program's own reading settles it without the digits:
+// exponents of 5120 and more give infinity, of -5120 and less zero.
 RealExpectation ExpectReal(const std::string& t) {
   RealExpectation e;
   size_t i = 0;
@@ -242,7 +243,7 @@ void Body(void* context) {
   }
 }
 
-// The line-end step: an LF that does not follow a CR becomes CR LF.
+// What the line-end filter does: an LF that does not follow a CR becomes CR LF.
 std::vector<uint8_t> FilterLineEnds(const std::vector<uint8_t>& raw) {
   std::vector<uint8_t> out;
   for (size_t i = 0; i < raw.size(); ++i) {

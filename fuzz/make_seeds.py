@@ -38,7 +38,7 @@ def write(target, name, data):
 
 # fuzz_number_reads: operations (0 ReadChar, 1 SkipLine, 2 ReadInteger,
 # 3 ReadReal), a setting byte (read size - 1 in bits 0-6, bit 7 turns the
-# line-end step off), then the stream. An odd number of operations makes
+# line-end filter off), then the stream. An odd number of operations makes
 # reads fail once the bytes are used up.
 def number_reads(name, stream, ops, setting=127):
     t = Tail().raw(len(ops), 1)

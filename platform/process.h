@@ -16,8 +16,9 @@ class Process {
   virtual ~Process() = default;
 
   // The program's file name as started, without its directory ("polyroot"
-  // for "/usr/bin/polyroot"; "polyroot.exe" for "C:\bin\polyroot.exe"),
-  // copied into `out`; returns its length (at most `capacity`, cut there).
+  // for "/usr/bin/polyroot"; "polyroot.exe" for "C:\bin\polyroot.exe"), in
+  // UTF-8, copied into `out`; returns its length (at most `capacity`, cut
+  // there). The run makes the report's code page 932 form from it.
   virtual size_t ProgramFileName(char* out, size_t capacity) const = 0;
 
   // A code address as an offset from the start of the loaded image that

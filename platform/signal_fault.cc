@@ -149,7 +149,7 @@ bool Aarch64SyndromeSaysWrite(const uint8_t* records, size_t size) {
 }
 
 bool IsStackExhaustion(uintptr_t accessed, uintptr_t stack_pointer, uintptr_t stack_top) {
-  if (accessed >= stack_top) return false;
+  if (stack_pointer == 0 || accessed >= stack_top) return false;
   const uintptr_t distance =
       accessed < stack_pointer ? stack_pointer - accessed : accessed - stack_pointer;
   return distance <= kStackAccessReach;

@@ -97,7 +97,8 @@ inline constexpr uintptr_t kStackAccessReach = 64 * 1024;
 // address lies below `stack_top` (an address in the frame of main, above
 // every frame of the run) and within kStackAccessReach of `stack_pointer`,
 // the stack pointer when the fault came. A stray pointer (0x10) lies far
-// from both.
+// from both. A stack pointer of 0 is one the handler could not read (on a
+// processor it does not know): then no access is taken for the stack's end.
 bool IsStackExhaustion(uintptr_t accessed, uintptr_t stack_pointer, uintptr_t stack_top);
 
 }  // namespace polyroot::platform

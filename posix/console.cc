@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/write_all.h"
+
 namespace polyroot::posix {
 
 using platform::HandleKind;
@@ -37,6 +39,11 @@ IoResult RawWrite(int fd, const uint8_t* bytes, size_t count) {
 
 }  // namespace
 
+platform::IoResult WriteAllTo(int fd, const void* bytes, size_t count) {
+  return platform::WriteAllWith(static_cast<const uint8_t*>(bytes), count,
+                                [fd](const uint8_t* b, size_t n) { return RawWrite(fd, b, n); });
+}
+
 bool SystemConsole::OpenInput() { return IsOpen(kInputFd); }
 
 IoResult SystemConsole::Read(uint8_t* buffer, size_t capacity) {
@@ -54,14 +61,9 @@ IoResult SystemConsole::Write(const uint8_t* bytes, size_t count) {
   return RawWrite(kOutputFd, bytes, count);
 }
 
+// Best effort: there is nowhere left to report a failure of this one.
 void SystemConsole::WriteDiagnostic(const uint8_t* bytes, size_t count) {
-  // Best effort: there is nowhere left to report a failure of this one.
-  while (count > 0) {
-    const IoResult r = RawWrite(kDiagnosticFd, bytes, count);
-    if (r.error != 0 || r.count == 0) return;
-    bytes += r.count;
-    count -= r.count;
-  }
+  WriteAllTo(kDiagnosticFd, bytes, count);
 }
 
 }  // namespace polyroot::posix

@@ -20,6 +20,10 @@ class SystemConsole final : public platform::Console {
   platform::LineEndFilter filter_;
 };
 
+// All of `bytes` to descriptor `fd` (platform/write_all.h): for standard
+// error, and for the texts that main writes without a run.
+platform::IoResult WriteAllTo(int fd, const void* bytes, size_t count);
+
 }  // namespace polyroot::posix
 
 #endif  // POLYROOT_POSIX_CONSOLE_H_

@@ -56,6 +56,8 @@ struct Context {
 
 // Whether an access was a write, only x86 (its page-fault error code) and
 // aarch64 (its syndrome) tell; elsewhere every access is taken as a read.
+// Every processor Debian builds for is read below; one that is not leaves
+// the location and the stack pointer unknown.
 Context ContextOf(const siginfo_t& info, const void* raw) {
   Context c;
   c.location = reinterpret_cast<uintptr_t>(info.si_addr);
@@ -103,6 +105,14 @@ Context ContextOf(const siginfo_t& info, const void* raw) {
 #elif defined(__riscv)
   c.location = static_cast<uintptr_t>(uc->uc_mcontext.__gregs[REG_PC]);
   c.stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.__gregs[REG_SP]);
+#else
+  // A processor whose context we cannot read: for an access fault si_addr
+  // is the data's address, not the instruction's, so the location stays
+  // unknown (0), and so does the stack pointer, which leaves out the stack
+  // check (platform::IsStackExhaustion): a stray read is an access
+  // violation, never a stack overflow. An illegal instruction or a
+  // division gives the instruction's own address in si_addr.
+  if (info.si_signo == SIGSEGV || info.si_signo == SIGBUS) c.location = 0;
 #endif
   return c;
 }
@@ -136,8 +146,10 @@ FaultRecord RecordOf(int signal, const siginfo_t& info, const Context& c) {
   f.read_access = !c.write;
   f.accessed = accessed;
   if (InProgramImage(c.location)) {
-    f.module_name = Run.program_name;
-    f.module_name_size = Run.program_name_size;
+    f.module_name = Run.program_name[kCp932];
+    f.module_name_size = Run.program_name_size[kCp932];
+    f.module_name_utf8 = Run.program_name[kUtf8];
+    f.module_name_utf8_size = Run.program_name_size[kUtf8];
   }
   return f;
 }
@@ -187,6 +199,12 @@ void InstallFaultReport(const void* above_the_run) {
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&action.sa_mask);
   for (const int signal : kFaultSignals) sigaction(signal, &action, nullptr);
+  // A parent that blocks these signals passes the block on through exec;
+  // blocked, a fault would kill the run with no report and lose its output.
+  sigset_t faults;
+  sigemptyset(&faults);
+  for (const int signal : kFaultSignals) sigaddset(&faults, signal);
+  sigprocmask(SIG_UNBLOCK, &faults, nullptr);
 }
 
 }  // namespace polyroot::posix

@@ -28,9 +28,10 @@ namespace {
 
 void EndRun(int32_t exit_code) {
   Run.exit_code = exit_code;
-  // The program's own finalisation: nothing. The error-object step's: the
-  // hooks go. The core step's: standard input needs no closing, and the
-  // output buffer is delivered.
+  // Start-up is undone in reverse. The error hooks go first, so that a
+  // failure from here on cannot start a report in the middle of the end;
+  // then the output still in the buffer is delivered. Standard input needs
+  // no closing.
   Run.hooks_installed = false;
   PendingIOError = 0;
   FinishOutput();

@@ -1,6 +1,6 @@
-// The one way a run ends: the finalisations of the start-up steps in reverse
-// order (the error hooks go; the output buffer is delivered), then the exit
-// code is handed back. Never returns.
+// The one way a run ends: what start-up set up is undone in reverse order
+// (the error hooks go, then the output buffer is delivered), and the exit
+// code is handed back to StartRun. Never returns.
 #ifndef POLYROOT_RUNTIME_END_RUN_H_
 #define POLYROOT_RUNTIME_END_RUN_H_
 

@@ -36,7 +36,7 @@ size_t FormReport(const ErrorObject& error, uintptr_t address, Encoding encoding
   while (name[name_size] != '\0') ++name_size;
   const FormatArg args[] = {
       FormatArg::Bytes(name, name_size),
-      FormatArg::Bytes(Run.program_name, Run.program_name_size),
+      FormatArg::Bytes(Run.program_name[encoding], Run.program_name_size[encoding]),
       FormatArg::Number(static_cast<int64_t>(Run.process->ImageOffset(address))),
       FormatArg::Bytes(message.bytes, message.size),
       FormatArg::Bytes(".", NeedsFullStop(message) ? 1 : 0),

@@ -58,10 +58,21 @@ size_t Label(double value, int digits, char* out) {
   return n > 0 && static_cast<size_t>(n) < kLabelSize ? static_cast<size_t>(n) : 0;
 }
 
+// How far `v` lies on the way from `from` to `to` (0 at `from`, 1 at `to`).
+// A way longer than the largest double (ends near both limits) is measured
+// in halves, which are exact there; a shorter one is measured whole, since
+// halving a subnormal value loses it (5e-324 / 2 rounds to 0, and every
+// value would look alike).
+double Fraction(double v, double from, double to) {
+  const double way = to - from;
+  if (std::isfinite(way)) return (v - from) / way;
+  return (v / 2 - from / 2) / (to / 2 - from / 2);
+}
+
 // The dot row of `y` in the range [lo, hi] (lo <= 0 <= hi, lo < hi): hi
-// gives row 0, lo the last row. Halves keep the differences finite.
+// gives row 0, lo the last row.
 int DotRow(double y, double lo, double hi, int rows) {
-  const double t = (hi / 2 - y / 2) / (hi / 2 - lo / 2);
+  const double t = Fraction(y, hi, lo);
   const double r = t * (rows - 1) + 0.5;
   if (!(r > 0)) return 0;
   if (r >= rows - 1) return rows - 1;
@@ -72,7 +83,7 @@ int DotRow(double y, double lo, double hi, int rows) {
 int DotColumn(double x, double lo, double hi, int columns) {
   if (!std::isfinite(x)) return -1;
   if (!(hi > lo)) return 0;
-  const double t = (x / 2 - lo / 2) / (hi / 2 - lo / 2);
+  const double t = Fraction(x, lo, hi);
   const double c = t * (columns - 1) + 0.5;
   if (!(c > 0)) return 0;
   if (c >= columns - 1) return columns - 1;
@@ -262,7 +273,8 @@ void PutEndsLine(Writer& w, const Layout& l, const PlotRequest& r, double lo, do
 
 int32_t PlotColumns(int32_t terminal_columns) {
   if (terminal_columns <= 0) return kPlotDefaultColumns;
-  if (terminal_columns < kPlotMinColumns) return kPlotMinColumns;
+  // Narrower, the plot's lines would wrap into a mess: none is drawn.
+  if (terminal_columns < kPlotMinColumns) return 0;
   if (terminal_columns > kPlotMaxColumns) return kPlotMaxColumns;
   return terminal_columns;
 }
@@ -270,7 +282,9 @@ int32_t PlotColumns(int32_t terminal_columns) {
 size_t DrawPlot(const PlotRequest& r, char* out) {
   Layout l{};
   l.braille = r.encoding == kUtf8;
-  const int columns = PlotColumns(r.columns);
+  const int columns = r.columns < kPlotMinColumns   ? kPlotMinColumns
+                      : r.columns > kPlotMaxColumns ? kPlotMaxColumns
+                                                    : r.columns;
   const double lo_x = r.left < r.right ? r.left : r.right;
   const double hi_x = r.left < r.right ? r.right : r.left;
 
@@ -302,6 +316,7 @@ size_t DrawPlot(const PlotRequest& r, char* out) {
 }
 
 void PlotAnswer(const IntervalAnswer& answer) {
+  if (Run.plot_columns == 0) return;  // a terminal too narrow for any plot
   const PlotRequest request{Solver.Coefficients, Solver.Degree,    answer.typed_left,
                             answer.typed_right,  answer.found,     answer.root,
                             answer.decimals,     Run.plot_columns, Run.output_encoding};

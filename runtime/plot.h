@@ -52,7 +52,7 @@ struct PlotRequest {
   bool found;                  // whether `root` is marked
   double root;
   int32_t decimals;   // of the root's digits, as the dialogue writes them
-  int32_t columns;    // clamped to kPlotMinColumns..kPlotMaxColumns
+  int32_t columns;    // taken as kPlotMinColumns..kPlotMaxColumns
   Encoding encoding;  // kUtf8: braille; kCp932: ASCII
 };
 
@@ -61,12 +61,14 @@ struct PlotRequest {
 size_t DrawPlot(const PlotRequest& request, char* out);
 
 // The columns of a plot for a terminal `terminal_columns` wide (0: no
-// terminal): 80 -> 80, 10 -> 40, 0 -> 72, 500 -> 240.
+// terminal): 80 -> 80, 0 -> 72, 500 -> 240; a terminal narrower than
+// kPlotMinColumns gets no plot: 39 -> 0.
 int32_t PlotColumns(int32_t terminal_columns);
 
 // The dialogue's answer hook for --plot: draws the answered interval with
 // the dialogue's polynomial and writes it beside the dialogue
-// (WriteAside), after the answer's line.
+// (WriteAside), after the answer's line; nothing when the run's plot
+// columns are 0.
 void PlotAnswer(const IntervalAnswer& answer);
 
 }  // namespace polyroot

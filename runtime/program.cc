@@ -33,8 +33,7 @@ void WriteDiagnostic(platform::Console& console, const char* text) {
 int32_t WriteAndClose(const char* program, const Bytes& text, platform::Console& console,
                       platform::Host& host) {
   console.OpenOutput();
-  int error =
-      platform::WriteAllToOutput(console, reinterpret_cast<const uint8_t*>(text.data), text.size);
+  int error = platform::WriteAll(console, text.data, text.size).error;
   const int close_error = host.CloseOutput();
   if (error == 0) error = close_error;
   if (error == 0) return 0;
@@ -88,6 +87,7 @@ int32_t RunProgram(int argc, const char* const* argv, platform::Console& console
   options.quiet = command.quiet;
   options.plot = command.plot;
   options.plot_columns = host.TerminalColumns();
+  options.command_name = program;
   return StartRun(console, process, options);
 }
 

@@ -5,6 +5,7 @@
 #include "arith/extended.h"
 #include "errors/pending_io_error.h"
 #include "numbers/real_text.h"
+#include "platform/write_all.h"
 #include "runtime/run_state.h"
 #include "streams/input.h"
 
@@ -23,25 +24,19 @@ class DiscardingOutput final : public platform::Console {
 
 DiscardingOutput sink;
 
-// The line in full: a short write is continued, so no digit is lost.
+// The line in full: a short write is continued, so no digit is lost. A
+// failure is the system's error number, which the report words as the
+// system means it (EIO on Linux is "I/O エラー (5)").
 void WriteQuietLine(const char* line, size_t size) {
   if (!Run.quiet_output_open) {
     if (Run.console->OpenOutput() == platform::HandleKind::kUnavailable) {
-      PendingIOError = kIoOutputNotOpen;  // as a statement on an unavailable stream
+      RecordIOError(kIoOutputNotOpen);  // as a statement on an unavailable stream
       return;
     }
     Run.quiet_output_open = true;
   }
-  while (size > 0) {
-    const platform::IoResult r = Run.console->Write(reinterpret_cast<const uint8_t*>(line), size);
-    if (r.error != 0) {
-      PendingIOError = r.error;
-      return;
-    }
-    if (r.count == 0 || r.count > size) return;
-    line += r.count;
-    size -= r.count;
-  }
+  const platform::IoResult r = platform::WriteAll(*Run.console, line, size);
+  if (r.error != 0) RecordSystemError(r.error);
 }
 
 }  // namespace
@@ -50,6 +45,7 @@ platform::Console& QuietDialogueSink() { return sink; }
 
 void QuietAnswer(const IntervalAnswer& answer) {
   if (StandardInput.numbers_in_last_statement == 0) return;  // no interval was left to read
+  Run.quiet_interval_seen = true;
   char line[kRealTextSize + 1];
   size_t n;
   if (answer.found) {
@@ -61,6 +57,30 @@ void QuietAnswer(const IntervalAnswer& answer) {
   }
   line[n++] = '\n';
   WriteQuietLine(line, n);
+}
+
+int32_t QuietExitCode() {
+  if (!Run.quiet_interval_seen) {
+    char line[kProgramNameCapacity + sizeof kQuietNoInterval + 2];
+    size_t n = Run.program_name_size[Run.diagnostic_encoding];
+    if (Run.command_name != nullptr && Run.command_name[0] != '\0') {
+      n = std::strlen(Run.command_name);
+      if (n > kProgramNameCapacity) n = kProgramNameCapacity;
+      std::memcpy(line, Run.command_name, n);
+    } else if (n != 0) {
+      std::memcpy(line, Run.program_name[Run.diagnostic_encoding], n);
+    } else {
+      n = sizeof "polyroot" - 1;  // started with an empty name
+      std::memcpy(line, "polyroot", n);
+    }
+    line[n++] = ':';
+    line[n++] = ' ';
+    std::memcpy(line + n, kQuietNoInterval, sizeof kQuietNoInterval - 1);
+    n += sizeof kQuietNoInterval - 1;
+    Run.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(line), n);
+    return kExitNoInterval;
+  }
+  return Run.interval_without_root ? kExitNoSignChange : 0;
 }
 
 }  // namespace polyroot

@@ -8,7 +8,10 @@
 // left in the input: an answer "y" after the last interval, or input that
 // ended sooner) runs as in the dialogue but has no line. The exit code is
 // 0 when every interval had a root and kExitNoSignChange when one had not;
-// an error report (standard error, see runtime/error_report.h) gives 1.
+// a run that ended before its first interval says so on standard error and
+// gives kExitNoInterval, so that a script never takes empty output for
+// success; an error report (standard error, see runtime/error_report.h)
+// gives 1.
 #ifndef POLYROOT_RUNTIME_QUIET_OUTPUT_H_
 #define POLYROOT_RUNTIME_QUIET_OUTPUT_H_
 
@@ -22,6 +25,9 @@ namespace polyroot {
 // No strtod, bc or test(1) takes it for a number; it has no digit.
 inline constexpr char kQuietNoSignChange[] = "no sign change";
 inline constexpr int32_t kExitNoSignChange = 3;
+inline constexpr int32_t kExitNoInterval = 4;
+// After the program's file name and ": ", on standard error.
+inline constexpr char kQuietNoInterval[] = "no interval in the input\n";
 
 // Where the dialogue's own output goes in quiet mode: it takes every byte
 // and never fails, like a file that is thrown away.
@@ -32,6 +38,10 @@ platform::Console& QuietDialogueSink();
 // (103 when standard output cannot be had), which the answer statement's
 // CheckIO then reports.
 void QuietAnswer(const IntervalAnswer& answer);
+
+// The exit code of a quiet run that reached its normal end; when it had no
+// interval, the line on standard error that says so is written first.
+int32_t QuietExitCode();
 
 }  // namespace polyroot
 

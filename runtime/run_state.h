@@ -17,11 +17,13 @@ inline constexpr size_t kProgramNameCapacity = 256;
 struct RunState {
   platform::Console* console = nullptr;
   const platform::Process* process = nullptr;
-  char program_name[kProgramNameCapacity] = {};  // the file name as started, no directory
-  size_t program_name_size = 0;
+  // The program's file name as started, without its directory, in each
+  // encoding a report can be written in (platform/name_encoding.h).
+  char program_name[kEncodingCount][kProgramNameCapacity] = {};
+  size_t program_name_size[kEncodingCount] = {};
   int32_t exit_code = 0;
   std::jmp_buf* exit_target = nullptr;  // where EndRun leaves the run
-  bool hooks_installed = false;         // the error-object step has run
+  bool hooks_installed = false;         // the error objects are ready: a failure gets its report
   bool report_written = false;          // a report has been formed: never a second one
   bool report_on_diagnostic = false;    // it has gone to standard error as well
   bool fault_offered = false;  // a processor fault: the system has offered it to its filter already
@@ -30,7 +32,9 @@ struct RunState {
   bool quiet = false;                  // --quiet: a line per interval, the report on standard error
   bool quiet_output_open = false;      // the first quiet line has found standard output
   bool interval_without_root = false;  // quiet: a line said "no sign change"
+  bool quiet_interval_seen = false;    // quiet: the input held at least one interval
   int32_t plot_columns = 0;            // --plot: the plot's width; 0 without a plot
+  const char* command_name = nullptr;  // RunOptions::command_name
 };
 
 extern RunState Run;

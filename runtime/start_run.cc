@@ -6,6 +6,7 @@
 #include "errors/error_maps.h"
 #include "errors/pending_io_error.h"
 #include "errors/raise.h"
+#include "platform/name_encoding.h"
 #include "runtime/end_run.h"
 #include "runtime/quiet_output.h"
 #include "runtime/run_state.h"
@@ -71,9 +72,13 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   Run.output_encoding = options.output_encoding;
   Run.diagnostic_encoding = options.diagnostic_encoding;
   Run.quiet = options.quiet;
+  Run.command_name = options.command_name;
   Run.plot_columns = options.plot ? PlotColumns(options.plot_columns) : 0;
   Run.process = &process;
-  Run.program_name_size = process.ProgramFileName(Run.program_name, kProgramNameCapacity);
+  char* const utf8_name = Run.program_name[kUtf8];
+  Run.program_name_size[kUtf8] = process.ProgramFileName(utf8_name, kProgramNameCapacity);
+  Run.program_name_size[kCp932] = platform::Cp932FromUtf8(
+      utf8_name, Run.program_name_size[kUtf8], Run.program_name[kCp932], kProgramNameCapacity);
   // Every raise goes straight to HandleUncaughtError, and EndRun comes back here.
   SetUncaughtErrorHandler(HandleUncaughtError);
   SetSystemErrorMeaning([](int32_t code) { return Run.process->SystemErrorMatchesIoMap(code); });
@@ -87,7 +92,7 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   CoreStep(console, process, options);
   ErrorObjectStep();
   body(context);
-  EndRun(Run.interval_without_root ? kExitNoSignChange : 0);
+  EndRun(Run.quiet ? QuietExitCode() : 0);
 }
 
 }  // namespace polyroot

@@ -1,7 +1,8 @@
 // A whole run of the program: start-up in its fixed order, the dialogue,
 // then EndRun. Returns the exit code (0 after the last answer, 1 after an
 // error report, 3 after the last answer in quiet mode when an interval had
-// no root); only main ends the process, so a test or a fuzzer can run the
+// no root, 4 in quiet mode when the input held no interval); only main ends
+// the process, so a test or a fuzzer can run the
 // program again and again in one process.
 #ifndef POLYROOT_RUNTIME_START_RUN_H_
 #define POLYROOT_RUNTIME_START_RUN_H_
@@ -25,6 +26,10 @@ struct RunOptions {
   bool quiet = false;                              // runtime/quiet_output.h
   bool plot = false;                               // runtime/plot.h; not with `quiet`
   int32_t plot_columns = kPlotDefaultColumns;
+  // The name that the program's GNU-style lines give it, as usage errors
+  // do: argv[0] as started (on Windows the file's name without ".exe").
+  // Null: the report's file name.
+  const char* command_name = nullptr;
 };
 
 // `console` carries the standard streams; `process` names the program and

@@ -5,6 +5,7 @@
 #include "errors/pending_io_error.h"
 #include "numbers/integer_text.h"
 #include "numbers/real_text.h"
+#include "platform/write_all.h"
 
 namespace polyroot {
 
@@ -44,12 +45,7 @@ char aside_bytes[kAsideCapacity];
 // Bytes beside the dialogue, in full: a short write is continued, and a
 // failure drops the rest without a trace.
 void WriteAsideNow(const char* bytes, size_t size) {
-  while (size > 0) {
-    const platform::IoResult r = out.console->Write(reinterpret_cast<const uint8_t*>(bytes), size);
-    if (r.error != 0 || r.count == 0 || r.count > size) return;
-    bytes += r.count;
-    size -= r.count;
-  }
+  platform::WriteAll(*out.console, bytes, size);
 }
 
 // One call for the buffer's bytes from `from` to `to`. A short write counts

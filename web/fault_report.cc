@@ -40,8 +40,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t polyroot_web_trap(int32_t kind) {
   fault.location = 0;
   fault.read_access = true;
   fault.accessed = 0;
-  fault.module_name = Run.program_name;
-  fault.module_name_size = Run.program_name_size;
+  fault.module_name = Run.program_name[polyroot::kCp932];
+  fault.module_name_size = Run.program_name_size[polyroot::kCp932];
+  fault.module_name_utf8 = Run.program_name[polyroot::kUtf8];
+  fault.module_name_utf8_size = Run.program_name_size[polyroot::kUtf8];
   // The routines that the trap interrupted are gone; EndRun comes back here.
   std::jmp_buf here;
   if (setjmp(here) == 0) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/write_all.h"
+
 namespace polyroot::windows {
 
 using platform::HandleKind;
@@ -56,19 +58,24 @@ HandleKind SystemConsole::OpenOutput() {
 }
 
 // One WriteFile call; the count written is passed on and a short one is no
-// error. A console shown UTF-16 takes all of the piece or fails.
+// error. A console shown UTF-16 takes all of the piece or fails: the units
+// of a converted piece cannot be handed back as a count of bytes.
 IoResult SystemConsole::Write(const uint8_t* bytes, size_t count) {
   if (wide_) {
     constexpr size_t kPiece = 128;
     char16_t units[platform::Utf16Converter::MaxUnits(kPiece)];
+    const HANDLE h = static_cast<HANDLE>(output_);
     for (size_t done = 0; done < count;) {
       const size_t piece = count - done < kPiece ? count - done : kPiece;
       const size_t n = utf16_.Convert(bytes + done, piece, units);
-      DWORD written = 0;
-      if (n != 0 && !WriteConsoleW(static_cast<HANDLE>(output_), units, static_cast<DWORD>(n),
-                                   &written, nullptr)) {
-        return IoResult{0, LastErrorCode()};
-      }
+      const IoResult r = platform::WriteAllWith(units, n, [h](const char16_t* u, size_t k) {
+        DWORD written = 0;
+        if (!WriteConsoleW(h, u, static_cast<DWORD>(k), &written, nullptr)) {
+          return IoResult{0, LastErrorCode()};
+        }
+        return IoResult{written, 0};
+      });
+      if (r.error != 0) return IoResult{0, r.error};
       done += piece;
     }
     return IoResult{count, 0};
@@ -93,12 +100,13 @@ void SystemConsole::WriteDiagnostic(const uint8_t* bytes, size_t count) {
   // Best effort: there is nowhere left to report a failure of this one.
   HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
   if (h == INVALID_HANDLE_VALUE || h == nullptr) return;
-  while (count > 0) {
+  platform::WriteAllWith(bytes, count, [h](const uint8_t* b, size_t n) {
     DWORD written = 0;
-    if (!WriteFile(h, bytes, static_cast<DWORD>(count), &written, nullptr) || written == 0) return;
-    bytes += written;
-    count -= written;
-  }
+    if (!WriteFile(h, b, static_cast<DWORD>(n), &written, nullptr)) {
+      return IoResult{0, LastErrorCode()};
+    }
+    return IoResult{written, 0};
+  });
 }
 
 }  // namespace polyroot::windows

@@ -5,6 +5,7 @@
 #include <csetjmp>
 
 #include "errors/raise.h"
+#include "platform/name_encoding.h"
 #include "runtime/run_state.h"
 #include "windows/process.h"
 
@@ -15,7 +16,9 @@ namespace {
 constexpr ULONG kStackGuarantee = 64 * 1024;
 
 volatile LONG reporting = 0;
-char module_name[MAX_PATH + 1];
+// The name of the module that holds a fault, in UTF-8 and in code page 932.
+char module_name[3 * MAX_PATH + 1];
+char module_name_cp932[2 * MAX_PATH + 1];
 
 FaultRecord RecordOf(const EXCEPTION_RECORD& r) {
   FaultRecord f{};
@@ -28,8 +31,11 @@ FaultRecord RecordOf(const EXCEPTION_RECORD& r) {
   }
   const size_t n = ModuleFileNameAt(f.location, module_name, sizeof module_name);
   if (n != 0) {
-    f.module_name = module_name;
-    f.module_name_size = n;
+    f.module_name = module_name_cp932;
+    f.module_name_size =
+        platform::Cp932FromUtf8(module_name, n, module_name_cp932, sizeof module_name_cp932);
+    f.module_name_utf8 = module_name;
+    f.module_name_utf8_size = n;
   }
   return f;
 }

@@ -1,7 +1,6 @@
 // polyroot: finds a real root of a polynomial by bisection (Win32 console).
 #include <windows.h>
 
-#include "platform/cp932_path.h"
 #include "platform/windows_arguments.h"
 #include "runtime/program.h"
 #include "windows/console.h"
@@ -27,17 +26,19 @@ const char16_t* wide_word_starts[kMaxWords];
 char bytes[2 * kMaxCommandLine + kMaxWords];
 const char* argv[kMaxWords + 1];
 
-// The program's name in usage errors: its file's name without ".exe", so
-// that "polyroot: unrecognized option" reads the same from cmd, PowerShell
-// or a full path.
-void NameFromPath(const char* path, char* out, size_t capacity) {
-  size_t size = lstrlenA(path);
-  const size_t start = polyroot::platform::Cp932FileNameStart(path, size, true);
-  size -= start;
-  if (size > 4 && lstrcmpiA(path + start + size - 4, ".exe") == 0) size -= 4;
-  if (size >= capacity) size = capacity - 1;
-  for (size_t i = 0; i < size; ++i) out[i] = path[start + i];
-  out[size] = '\0';
+// The program's name in usage errors: its file's name without ".exe", in
+// code page 932, so that "polyroot: unrecognized option" reads the same
+// from cmd, PowerShell or a full path.
+void NameFromPath(const wchar_t* path, char* out, size_t capacity) {
+  const wchar_t* start = path;
+  for (const wchar_t* p = path; *p != L'\0'; ++p) {
+    if (*p == L'\\' || *p == L'/' || *p == L':') start = p + 1;
+  }
+  int size = lstrlenW(start);
+  if (size > 4 && lstrcmpiW(start + size - 4, L".exe") == 0) size -= 4;
+  const int n = WideCharToMultiByte(polyroot::platform::kCodePage932, WC_NO_BEST_FIT_CHARS, start,
+                                    size, out, static_cast<int>(capacity) - 1, "?", nullptr);
+  out[n > 0 ? n : 0] = '\0';
 }
 
 // The words of GetCommandLineW in code page 932, the program's own: a
@@ -70,9 +71,9 @@ int Arguments(const char* program_name) {
 
 int main() {
   // The program's module: its file's path gives the name in error reports.
-  static char path[MAX_PATH + 1];
-  if (windows::ProgramPath(path, sizeof path) == 0) lstrcpyA(path, "polyroot.exe");
-  static char name[MAX_PATH + 1];
+  static wchar_t path[MAX_PATH + 1];
+  if (windows::ProgramPath(path, MAX_PATH + 1) == 0) lstrcpyW(path, L"polyroot.exe");
+  static char name[MAX_PATH * 2 + 1];
   NameFromPath(path, name, sizeof name);
   const int argc = Arguments(name);
   windows::InstallFaultReport();

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "platform/cp932_path.h"
 #include "platform/mask_override.h"
+#include "platform/name_encoding.h"
 
 namespace polyroot::windows {
 namespace {
@@ -36,18 +36,16 @@ HMODULE ModuleHolding(uintptr_t address) {
   return static_cast<HMODULE>(info.AllocationBase);
 }
 
-// The lead bytes of the system's ANSI code page, in which the module paths
-// come (code page 932's on a Japanese system).
-bool IsAnsiLeadByte(unsigned char b) { return IsDBCSLeadByte(b) != FALSE; }
-
-size_t CopyName(const char* path, size_t size, bool colon_too, char* out, size_t capacity) {
-  const size_t start = platform::Cp932FileNameStart(path, size, colon_too, IsAnsiLeadByte);
-  size_t n = 0;
-  while (start + n < size && n < capacity) {
-    out[n] = path[start + n];
-    ++n;
+// The file name in a module path of the wide calls (after its last
+// backslash, and with `colon_too` after its last colon), as UTF-8.
+size_t CopyName(const wchar_t* path, size_t size, bool colon_too, char* out, size_t capacity) {
+  size_t start = 0;
+  for (size_t i = 0; i < size; ++i) {
+    if (path[i] == L'\\' || (colon_too && path[i] == L':')) start = i + 1;
   }
-  return n;
+  static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
+  return platform::Utf8FromUtf16(reinterpret_cast<const char16_t*>(path + start), size - start, out,
+                                 capacity);
 }
 
 }  // namespace
@@ -80,24 +78,24 @@ bool SystemProcess::FpuMaskOverride(uint32_t* value) const {
                                        ReadMaskValue, nullptr, value);
 }
 
-size_t ProgramPath(char* out, size_t capacity) {
-  const DWORD n = GetModuleFileNameA(nullptr, out, static_cast<DWORD>(capacity));
+size_t ProgramPath(wchar_t* out, size_t capacity) {
+  const DWORD n = GetModuleFileNameW(nullptr, out, static_cast<DWORD>(capacity));
   if (n == 0 || n >= capacity) return 0;
   return n;
 }
 
 size_t SystemProcess::ProgramFileName(char* out, size_t capacity) const {
   size_t size = 0;
-  while (path_[size] != '\0') ++size;
+  while (path_[size] != L'\0') ++size;
   return CopyName(path_, size, false, out, capacity);
 }
 
 size_t ModuleFileNameAt(uintptr_t address, char* out, size_t capacity) {
   HMODULE module = ModuleHolding(address);
   if (module == nullptr) return 0;
-  char path[MAX_PATH + 1];
-  const DWORD n = GetModuleFileNameA(module, path, sizeof path);
-  if (n == 0 || n >= sizeof path) return 0;
+  wchar_t path[MAX_PATH + 1];
+  const DWORD n = GetModuleFileNameW(module, path, MAX_PATH + 1);
+  if (n == 0 || n >= MAX_PATH + 1) return 0;
   return CopyName(path, n, true, out, capacity);
 }
 

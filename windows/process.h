@@ -22,11 +22,12 @@ inline constexpr char kMaskValueName[] = "FPUMaskValue";
 
 class SystemProcess final : public platform::Process {
  public:
-  // `path` is the program's path from GetModuleFileNameA (ProgramPath); it
+  // `path` is the program's path from GetModuleFileNameW (ProgramPath); it
   // must outlive the process object.
-  explicit SystemProcess(const char* path) : path_(path) {}
+  explicit SystemProcess(const wchar_t* path) : path_(path) {}
 
-  // What follows the path's last backslash.
+  // What follows the path's last backslash, as UTF-8: every character of
+  // the name, whatever the system's ANSI code page can show.
   size_t ProgramFileName(char* out, size_t capacity) const override;
   // Relative to the load address of the module that holds the address; an
   // address in no module is shown relative to the program's own image.
@@ -39,15 +40,16 @@ class SystemProcess final : public platform::Process {
   void OfferToLastChanceFilter(uintptr_t address) const override;
 
  private:
-  const char* path_;
+  const wchar_t* path_;
 };
 
-// The full path of the program's file (GetModuleFileNameA), zero-terminated
-// in `out`; returns its length, 0 when it cannot be had.
-size_t ProgramPath(char* out, size_t capacity);
+// The full path of the program's file (GetModuleFileNameW), zero-terminated
+// in `out` (room for `capacity` units); returns its length, 0 when it
+// cannot be had.
+size_t ProgramPath(wchar_t* out, size_t capacity);
 
 // The file name (after the last backslash or colon) of the module whose
-// image holds `address`, copied into `out`; 0 when the address lies in no
+// image holds `address`, as UTF-8 in `out`; 0 when the address lies in no
 // module.
 size_t ModuleFileNameAt(uintptr_t address, char* out, size_t capacity);
 

@@ -220,5 +220,22 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineProgram, ::testing::ValuesIn(Ca
                            return case_info.param.name;
                          });
 
+// The help names every exit status a script can meet, with its number.
+TEST(CommandLineHelp, NamesEveryExitStatus) {
+  ProcessOptions options;
+  options.argv0 = kProgram;
+  options.arguments = {"--help"};
+  options.environment = kUtf8Locale;
+  const ProcessResult r = RunProcess(options);
+  const std::string statuses =
+      "終了コード / exit status: 0 正常 / normal end, 1 エラー報告 / error report,\n"
+      "2 コマンド行の誤り / command-line error,\n"
+      "3 (--quiet) 符号変化のない区間があった / an interval had no sign change,\n"
+      "4 (--quiet) 入力に区間がなかった / no interval in the input\n";
+  ASSERT_GE(r.out.size(), statuses.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - statuses.size()), statuses);
+  EXPECT_EQ(r.exit_code, 0);
+}
+
 }  // namespace
 }  // namespace polyroot::e2e

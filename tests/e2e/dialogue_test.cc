@@ -223,7 +223,8 @@ TEST_P(DialogueTest, WithPlotOrDecimals8TheDialogueKeepsEveryByte) {
 
 // --quiet writes the dialogue's answers, one ASCII line each, and no line for
 // a cycle that the input has no interval for; exit 3 when a line says that
-// there is no sign change.
+// there is no sign change, and exit 4 with a line on standard error when the
+// input held no interval at all.
 TEST_P(DialogueTest, QuietLinesAreTheDialoguesAnswers) {
   const DialogueCase& c = GetParam();
   std::vector<std::string> answers;
@@ -248,13 +249,19 @@ TEST_P(DialogueTest, QuietLinesAreTheDialoguesAnswers) {
     expected += a + "\n";
     if (a == "no sign change") exit_code = 3;
   }
+  std::string err;
+  if (answers.empty()) {
+    exit_code = 4;
+    err = "polyroot: no interval in the input\n";
+  }
   ProcessOptions options;
+  options.argv0 = "polyroot";
   options.input = c.input;
   options.arguments = {"--quiet"};
   const ProcessResult result = RunProcess(options);
   EXPECT_EQ(result.out, expected);
   EXPECT_EQ(result.exit_code, exit_code) << result.Status();
-  EXPECT_EQ(result.err, "") << Readable(result.err);
+  EXPECT_EQ(result.err, err) << Readable(result.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(e2e, DialogueTest, ::testing::ValuesIn(Cases()),

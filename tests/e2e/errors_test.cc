@@ -98,6 +98,14 @@ std::vector<ErrorCase> Cases() {
       {"file_name_from_argv0", "abc\r\n",
        Start() + Report("EInOutError", kNotANumber, "solver.exe"), InputKind::kPipe,
        "/nowhere/solver.exe"},
+      // A name in UTF-8, as Linux names files, is written in the report's
+      // code page 932 (the expectation is converted whole); a character code
+      // page 932 has not becomes '?'.
+      {"file_name_from_argv0_in_code_page_932", "abc\r\n",
+       Start() + Report("EInOutError", kNotANumber, "ポリ"), InputKind::kPipe, "/nowhere/ポリ"},
+      {"file_name_from_argv0_without_a_code_page_932_form", "abc\r\n",
+       Start() + Report("EInOutError", kNotANumber, "ポリ?.x"), InputKind::kPipe,
+       "/nowhere/ポリé.x"},
 
       // The address is relative to the program's image, so address
       // randomisation does not move it: one error raised by a check of the
@@ -184,6 +192,31 @@ INSTANTIATE_TEST_SUITE_P(e2e, ErrorAddressTest, ::testing::ValuesIn(kAddressCase
                          [](const ::testing::TestParamInfo<AddressCase>& case_info) {
                            return case_info.param.name;
                          });
+
+// Where the report is UTF-8 (a forced choice on standard output, or quiet
+// mode's standard error in a UTF-8 locale) the name stays as it is. Quiet
+// mode's line about a missing interval names the program as usage errors
+// do, and as GNU tools do: argv[0] as started, its bytes as they are.
+TEST(e2eFileName, StaysUtf8InAUtf8Report) {
+  const std::string name = "/nowhere/ポリé";
+  ProcessOptions options;
+  options.argv0 = name;
+  options.input = "abc\r\n";
+  options.arguments = {"--encoding=utf-8"};
+  const ProcessResult forced = RunProcess(options);
+  EXPECT_TRUE(SameBytes(Start() + Report("EInOutError", kNotANumber, "ポリé"), forced.out));
+  options.arguments = {"-q"};
+  options.environment = {"LC_ALL=C.UTF-8"};
+  const ProcessResult quiet = RunProcess(options);
+  EXPECT_TRUE(SameBytes(Report("EInOutError", kNotANumber, "ポリé"), quiet.err));
+  options.input = "";
+  const ProcessResult no_interval = RunProcess(options);
+  EXPECT_EQ(no_interval.err, "/nowhere/ポリé: no interval in the input\n");
+  EXPECT_EQ(no_interval.exit_code, 4);
+  options.environment = {};  // the "C" locale
+  const ProcessResult cp932 = RunProcess(options);
+  EXPECT_EQ(cp932.err, "/nowhere/ポリé: no interval in the input\n");
+}
 
 TEST(e2eBytes, ReportForATenByteFileNameIs93Bytes) {
   EXPECT_EQ(ToCp932(Report("EInOutError", kNotANumber, "solver.exe")).size(), 93u);

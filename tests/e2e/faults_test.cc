@@ -209,6 +209,58 @@ INSTANTIATE_TEST_SUITE_P(e2e, FaultTest, ::testing::ValuesIn(kFaultCases),
                            return std::string(p.param.name);
                          });
 
+// A parent that blocks the fault signals passes the block on through exec;
+// the program unblocks them, so a fault still gets its report after the
+// buffered prompt, and exit code 1 (not death by the signal with no output).
+TEST(e2eFaults, FaultSignalsBlockedByTheParentStillReport) {
+  if (WindowsBuild() != nullptr) GTEST_SKIP() << "Linux signals";
+  const struct {
+    const char* fault;
+    unsigned systems;
+    const char* error_class;
+    const char* message;
+  } cases[] = {
+      {"read", kLinux & ~kLinuxS390x, "EAccessViolation", kReadInModule},
+      {"illegal", kLinux & ~kLinuxOther, "EExternalException", kIllegal},
+      {"intdiv", kLinuxX86, "EDivByZero", "ゼロによる除算"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    if ((c.systems & ThisSystem()) == 0) continue;
+    ProcessOptions options;
+    options.binary = HooksProgram();
+    options.input = "3\r\n1\r\n";
+    options.environment = {std::string("POLYROOT_TEST_FAULT=") + c.fault};
+    options.blocked_signals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+    const ProcessResult r = RunProcess(options);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_TRUE(r.exited) << r.Status();
+    EXPECT_EQ(r.exit_code, 1) << r.Status();
+    EXPECT_TRUE(SameBytes(
+        ToCp932(Start() + Report(c.error_class, ReplaceModule(c.message), HooksName())), r.out));
+    EXPECT_EQ(r.err, "") << Readable(r.err);
+  }
+}
+
+// The program's name inside an access violation's message is in the
+// report's encoding too: UTF-8 "ポリ" as code page 932 bytes.
+TEST(e2eFaults, ModuleNameInTheMessageIsInTheReportsEncoding) {
+  if ((ThisSystem() & (kLinux & ~kLinuxS390x)) == 0) GTEST_SKIP() << "Linux, read at 0x10";
+  ProcessOptions options;
+  options.binary = HooksProgram();
+  options.argv0 = "/nowhere/ポリ";
+  options.input = "3\r\n1\r\n";
+  options.environment = {"POLYROOT_TEST_FAULT=read"};
+  const ProcessResult r = RunProcess(options);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 1) << r.Status();
+  EXPECT_TRUE(SameBytes(ToCp932(Start() + Report("EAccessViolation",
+                                                 "モジュール 'ポリ' のアドレス ######## でアドレス "
+                                                 "00000010 に対する読み込み違反がおきました。",
+                                                 "ポリ")),
+                        r.out));
+}
+
 // A fault while a report is being made (at the first write of the output,
 // which comes only then on a pipe) ends the run with exit code 1: no second
 // report (the write would go through the second time), no death by the

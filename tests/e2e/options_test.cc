@@ -8,6 +8,8 @@
 // quiet lines are the dialogue's answers, is checked over the whole dialogue
 // table in dialogue_test.cc.)
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,8 @@ struct QuietCase {
 
 std::ostream& operator<<(std::ostream& os, const QuietCase& c) { return os << c.name; }
 
+const std::string kNoInterval = "polyroot: no interval in the input\n";
+
 std::vector<QuietCase> QuietCases() {
   const std::vector<std::string> q = {"-q"};
   const std::vector<std::string> quiet = {"--quiet"};
@@ -61,9 +65,15 @@ std::vector<QuietCase> QuietCases() {
       // the dialogue, with its ends read as zeros (here: no sign change), but
       // is no interval of the input: no line, no exit 3.
       {"answer_y_then_end_of_input", q, kCubic + "0 1.5\r\ny\r\n", "1.00000000\n", 0},
-      {"ctrl_z_on_the_interval_line", q, kCubic + "\x1a\r\n0 1.5\r\n", "", 0},
-      {"no_input_at_all", q, "", "", 0},
-      {"input_ends_among_the_coefficients", q, "3\r\n1\r\n", "", 0},
+      // A run that ends before its first interval is no success: exit 4 and
+      // a line on standard error, so that a script can tell.
+      {"ctrl_z_on_the_interval_line", q, kCubic + "\x1a\r\n0 1.5\r\n", "", 4, kNoInterval},
+      {"no_input_at_all", q, "", "", 4, kNoInterval},
+      {"input_ends_among_the_coefficients", q, "3\r\n1\r\n", "", 4, kNoInterval},
+      // Everything on one line: the degree's line holds the rest, which is
+      // skipped with it.
+      {"everything_on_one_line", q, "1 1 -1 0 2 n\n", "", 4, kNoInterval},
+      {"input_ends_after_the_coefficients", q, kCubic, "", 4, kNoInterval},
       // One number is an interval; the missing end reads as 0, as ever.
       {"input_ends_at_the_second_end", q, kCubic + "1.5", "1.00000000\n", 0},
       // Error reports go to standard error; the lines before them stay.
@@ -93,6 +103,7 @@ class QuietTest : public ::testing::TestWithParam<QuietCase> {};
 TEST_P(QuietTest, LinesExitCodeAndReport) {
   const QuietCase& c = GetParam();
   ProcessOptions options;
+  options.argv0 = "polyroot";
   options.arguments = c.arguments;
   options.input = c.input;
   const ProcessResult r = RunProcess(options);
@@ -124,24 +135,42 @@ TEST(QuietOutput, ReportInTheLocalesEncoding) {
 
 // A quiet line that cannot be written is the run's error: the report on
 // standard error with the system's number, or 103 without a standard output.
+// The number is worded as the system means it, as the dialogue words it: 5
+// is EIO on Linux ("I/O エラー (5)"), never the access denied that the I/O
+// map says of Windows' 5.
 TEST(QuietOutput, WriteFailuresAreReported) {
   struct Case {
     const char* name;
     OutputKind output;
     std::size_t close_output_after;
-    int code;
+    std::string message;
+    bool hung_up_terminal = false;
   };
-  for (const Case& c : {Case{"dev_full", OutputKind::kDevFull, std::string::npos, DiskFullCode()},
-                        Case{"closed", OutputKind::kClosed, std::string::npos, ClosedOutputCode()},
-                        Case{"reader_gone", OutputKind::kPipe, 0, BrokenPipeCode()}}) {
+  for (const Case& c :
+       {Case{"dev_full", OutputKind::kDevFull, std::string::npos, IoError(DiskFullCode())},
+        Case{"closed", OutputKind::kClosed, std::string::npos, IoError(ClosedOutputCode())},
+        Case{"reader_gone", OutputKind::kPipe, 0, IoError(BrokenPipeCode())},
+        // A terminal whose other side is closed: every write fails with EIO.
+        Case{"terminal_hung_up", OutputKind::kDescriptor, std::string::npos, "I/O エラー (5)",
+             true}}) {
+    // Wine puts a console of its own between the program and a terminal.
+    if (c.hung_up_terminal && WindowsBuild() != nullptr) continue;
     ProcessOptions options;
     options.arguments = {"-q"};
     options.input = kCubic + "0 1.5\r\ny\r\n1 2\r\n";
     options.output_kind = c.output;
     options.close_output_after = c.close_output_after;
+    int terminal = -1;
+    if (c.hung_up_terminal) {
+      int other_side = -1;
+      ASSERT_EQ(openpty(&other_side, &terminal, nullptr, nullptr, nullptr), 0);
+      close(other_side);
+      options.output_fd = terminal;
+    }
     const ProcessResult r = RunProcess(options);
+    if (terminal >= 0) close(terminal);
     EXPECT_EQ(r.exit_code, 1) << c.name << ": " << r.Status();
-    EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", IoError(c.code))), r.err)) << c.name;
+    EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", c.message)), r.err)) << c.name;
   }
 }
 
@@ -494,6 +523,29 @@ TEST(PlotOption, TakesTheTerminalsWidth) {
          start = end + 2) {
       EXPECT_LE(end - start, columns) << plot.substr(start, end - start);
     }
+  }
+}
+
+// A terminal narrower than the narrowest plot (40 columns) gets no plot,
+// rather than lines that wrap: the dialogue's bytes alone.
+TEST(PlotOption, TooNarrowATerminalGetsNoPlot) {
+  for (const unsigned short columns : {1, 39}) {
+    ProcessOptions options;
+    options.arguments = {"--plot"};
+    options.input_kind = InputKind::kTerminal;
+    options.output_kind = OutputKind::kTerminal;
+    options.terminal_columns = columns;
+    options.close_input = false;
+    Process p(options);
+    const std::string repeat = ToCp932("区間を変更して調べますか [y/n] ? ");
+    ASSERT_TRUE(p.Write("3\r1\r-6\r11\r-6\r0 1.5\r"));
+    ASSERT_TRUE(
+        p.PumpUntil([&] { return p.out().find(repeat) != std::string::npos; }, Millis(10000)))
+        << Readable(p.out());
+    ASSERT_TRUE(p.Write("n\r"));
+    const ProcessResult r = p.Finish();
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(SameBytes(ToCp932(CubicSetup() + Cycle(Root("1.00000000"))), r.out)) << columns;
   }
 }
 

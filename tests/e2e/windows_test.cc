@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -194,6 +195,38 @@ TEST_F(WindowsTest, RaisedErrorsGoToTheLastChanceFilterFirst) {
     EXPECT_TRUE(r.exited) << r.Status();
     EXPECT_EQ(r.exit_code, c.exit_code) << r.Status();
     EXPECT_EQ(r.err, "") << Readable(r.err);
+  }
+}
+
+// The program's file name comes from its module path through the wide
+// calls, so every character of it is known whatever the system's ANSI code
+// page; the report, code page 932 in a pipe, gets its code page 932 bytes,
+// '?' for a character that code page 932 has not. The same holds for the
+// module named in an access violation's message.
+TEST_F(WindowsTest, FileNameInTheReportsEncoding) {
+  const struct {
+    const char* file;      // the copy of the test build, UTF-8
+    const char* reported;  // UTF-8, converted with the expectation
+  } cases[] = {{"ポリ.exe", "ポリ.exe"}, {"ポリé.exe", "ポリ?.exe"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::filesystem::path copy = std::filesystem::path(WindowsBuild()) / c.file;
+    std::filesystem::copy_file(hooks_, copy, std::filesystem::copy_options::overwrite_existing);
+    // Wine finds a file whose Linux name is not ASCII only in a UTF-8 locale.
+    const std::string utf8_locale = "LC_ALL=C.UTF-8";
+    const ProcessResult raised = RunWindows(copy.string(), "abc\r\n", {utf8_locale});
+    EXPECT_TRUE(
+        SameBytes(ToCp932(Start() + Report("EInOutError", kNotANumber, c.reported)), raised.out));
+    EXPECT_EQ(raised.exit_code, 1) << raised.Status();
+    const ProcessResult fault =
+        RunWindows(copy.string(), "3\r\n", {utf8_locale, "POLYROOT_TEST_FAULT=read"});
+    EXPECT_TRUE(SameBytes(ToCp932(Start() + Report("EAccessViolation",
+                                                   std::string("モジュール '") + c.reported +
+                                                       "' のアドレス ######## でアドレス 00000010 "
+                                                       "に対する読み込み違反がおきました。",
+                                                   c.reported)),
+                          fault.out));
+    std::filesystem::remove(copy);
   }
 }
 

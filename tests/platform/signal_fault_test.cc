@@ -141,6 +141,18 @@ TEST(SignalFaultTest, StackExhaustionIsAnAccessNearTheStackPointerBelowTheTop) {
   EXPECT_FALSE(IsStackExhaustion(kTop + 8, kTop - 16, kTop));
 }
 
+// On a processor whose signal context the handler cannot read, the stack
+// pointer stays 0: a read near address 0 is then an access violation, not
+// the stack's end (which the bare distance from 0 would say).
+TEST(SignalFaultTest, UnknownStackPointerIsNeverAStackExhaustion) {
+  constexpr uintptr_t kTop = 0x7FFF0000;
+  EXPECT_FALSE(IsStackExhaustion(0x10, 0, kTop));
+  EXPECT_FALSE(IsStackExhaustion(0, 0, kTop));
+  EXPECT_FALSE(IsStackExhaustion(kStackAccessReach, 0, kTop));
+  const SignalFault null_read{11, 1, false, IsStackExhaustion(0x10, 0, kTop)};
+  EXPECT_EQ(FaultCodeForSignal(null_read), 0xC0000005u);
+}
+
 // The records after the registers of an aarch64 signal frame, made up:
 // the floating-point registers' record first, as the kernel writes it,
 // then the syndrome's, then the end.
@@ -183,6 +195,9 @@ TEST(SignalFaultTest, Aarch64SyndromeTellsAWrite) {
   const std::vector<uint8_t> frame = Frame(true, kDataAbort | kWnR);
   EXPECT_FALSE(Aarch64SyndromeSaysWrite(frame.data(), 528 + 12));
   EXPECT_TRUE(Aarch64SyndromeSaysWrite(frame.data(), 528 + 16));
+  // Records that fill what is given, with no end record and no syndrome.
+  const std::vector<uint8_t> only_fpsimd = Frame(false, 0);
+  EXPECT_FALSE(Aarch64SyndromeSaysWrite(only_fpsimd.data(), 528));
 }
 
 }  // namespace

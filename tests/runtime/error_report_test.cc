@@ -39,8 +39,10 @@ class FormReportTest : public ::testing::Test {
   }
   void TearDown() override { polyroot::Run.process = nullptr; }
   static void SetProgramName(std::string_view name) {
-    std::memcpy(polyroot::Run.program_name, name.data(), name.size());
-    polyroot::Run.program_name_size = name.size();
+    for (const Encoding e : {kCp932, kUtf8}) {
+      std::memcpy(polyroot::Run.program_name[e], name.data(), name.size());
+      polyroot::Run.program_name_size[e] = name.size();
+    }
   }
   static std::string Form(const ErrorObject& e, uintptr_t offset) {
     char out[kReportCapacity];
@@ -188,6 +190,51 @@ TEST(ReportedRun, SystemNumbersKeepTheMapsMeaningOnlyWhereItIsTheirs) {
               HexOf(testing::RunOpening() + ReportBytes("EInOutError", "polyroot", c.message)))
         << c.errno_numbers << " " << c.read_error;
   }
+}
+
+// The same holds for a quiet line that cannot be written: its report on
+// standard error words the number as the system means it, as the dialogue's
+// reports do, and a short write is continued to the line's end.
+TEST(ReportedRun, QuietLineFailuresKeepTheMapsMeaningOnlyWhereItIsTheirs) {
+  const struct {
+    bool errno_numbers;
+    int write_error;
+    const char* message;
+  } cases[] = {
+      {false, 5, "ファイルへのアクセスが拒否されました"},
+      {true, 5, "I/O エラー (5)"},
+      {true, 2, "ファイルが見つかりません"},
+      {true, 28, "I/O エラー (28)"},
+      {true, 1, "I/O エラー (1)"},
+  };
+  RunOptions quiet;
+  quiet.quiet = true;
+  const std::string input = "1\r\n1\r\n-1\r\n0 2\r\n";  // x - 1 over [0, 2]
+  for (const auto& c : cases) {
+    platform::MemoryConsole::Options console_options;
+    console_options.write_error = c.write_error;
+    platform::MemoryConsole console(input, console_options);
+    platform::MemoryProcess::Options options;
+    options.errno_numbers = c.errno_numbers;
+    EXPECT_EQ(StartRun(console, platform::MemoryProcess("polyroot", options), quiet), 1);
+    EXPECT_EQ(HexOf(MaskReportAddress(console.diagnostic())),
+              HexOf(ReportBytes("EInOutError", "polyroot", c.message)))
+        << c.errno_numbers << " " << c.write_error;
+  }
+  testing::ScriptedConsole one_byte_a_write;
+  one_byte_a_write.reads.push_back({input});
+  one_byte_a_write.short_write_limit = 1;
+  EXPECT_EQ(StartRun(one_byte_a_write, platform::MemoryProcess("polyroot"), quiet), 0);
+  EXPECT_EQ(one_byte_a_write.written, "1.00000000\n");
+  // Standard output is taken once, at the first line: a second interval's
+  // line does not ask for it again (and so cannot find it gone).
+  testing::ScriptedConsole taken_once;
+  taken_once.reads.push_back({input + "y\r\n3 4\r\n"});
+  taken_once.output_open_answers = {platform::HandleKind::kOther,
+                                    platform::HandleKind::kUnavailable};
+  EXPECT_EQ(StartRun(taken_once, platform::MemoryProcess("polyroot"), quiet), 3);
+  EXPECT_EQ(taken_once.written, "1.00000000\nno sign change\n");
+  EXPECT_EQ(taken_once.output_opens, 1);
 }
 
 }  // namespace

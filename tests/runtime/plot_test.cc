@@ -81,6 +81,9 @@ size_t GraphStart(const std::string& line) {
   return frame == std::string::npos ? line.size() : frame + 1;
 }
 
+// The width a plot asked for `columns` may take: 40 to 240.
+size_t WidthFor(int32_t columns) { return columns < 40 ? 40 : columns > 240 ? 240 : columns; }
+
 TEST(Plot, FramesFitTheWidthInBothEncodings) {
   const Polynomial cubic{{-6, 11, -6, 1}};
   for (const Encoding encoding : {kCp932, kUtf8}) {
@@ -88,8 +91,7 @@ TEST(Plot, FramesFitTheWidthInBothEncodings) {
       const Drawn d = Draw(cubic, 0, 4, true, 2.0, encoding, columns);
       ASSERT_EQ(d.lines.size(), static_cast<size_t>(kPlotLines)) << columns;
       for (const std::string& line : d.lines) {
-        EXPECT_LE(Cells(line).size(), static_cast<size_t>(PlotColumns(columns)))
-            << columns << ": " << line;
+        EXPECT_LE(Cells(line).size(), WidthFor(columns)) << columns << ": " << line;
         EXPECT_NE(line.back(), ' ') << "blanks at a line's end are dropped";
       }
       if (encoding == kCp932) {
@@ -99,10 +101,44 @@ TEST(Plot, FramesFitTheWidthInBothEncodings) {
       }
     }
   }
-  EXPECT_EQ(PlotColumns(0), 72);
-  EXPECT_EQ(PlotColumns(39), 40);
-  EXPECT_EQ(PlotColumns(80), 80);
-  EXPECT_EQ(PlotColumns(241), 240);
+}
+
+// The plot's width for a terminal: its own from 40 to 240 columns, 72 for no
+// terminal, and no plot at all (0) for a terminal narrower than 40, where
+// the lines would wrap.
+TEST(Plot, ColumnsForATerminal) {
+  const struct {
+    int32_t terminal;
+    int32_t plot;
+  } cases[] = {{0, 72}, {1, 0}, {39, 0}, {40, 40}, {80, 80}, {240, 240}, {241, 240}};
+  for (const auto& c : cases) EXPECT_EQ(PlotColumns(c.terminal), c.plot) << c.terminal;
+}
+
+// Values near the smallest subnormals still spread over the rows: 5e-324 x
+// - 5e-324 over [0, 1] is -5e-324 left of 0.5 and 0 from there on (the
+// product rounds to 0 or to 5e-324), so the curve runs along the bottom row,
+// climbs at the middle and runs along the axis, the top row. Halving such
+// values would make them all 0: one row, the top.
+TEST(Plot, SubnormalValuesKeepTheirRows) {
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const Drawn d = Draw(Polynomial{{-tiny, tiny}}, 0, 1, false, 0.0, kCp932, 40);
+  ASSERT_EQ(d.lines.size(), static_cast<size_t>(kPlotLines));
+  std::vector<std::string> graph;
+  for (int row = 0; row < kPlotGraphRows; ++row) {
+    graph.push_back(d.lines[row].substr(GraphStart(d.lines[row])));
+  }
+  const size_t step = graph[10].find_last_of('*');
+  ASSERT_NE(step, std::string::npos) << graph[10];
+  EXPECT_EQ(graph[10], std::string(step + 1, '*')) << "the bottom row from the left end";
+  EXPECT_EQ(graph[0].find('*'), step + 1) << graph[0];
+  EXPECT_EQ(graph[0].substr(step + 1), std::string(graph[0].size() - step - 1, '*'))
+      << "the top row to the right end";
+  EXPECT_NEAR(static_cast<double>(step), graph[0].size() / 2.0, 2) << "the climb at x = 0.5";
+  for (int row = 1; row < 10; ++row) {
+    const size_t first = graph[row].find('*');
+    EXPECT_NEAR(static_cast<double>(first), static_cast<double>(step), 1) << row << graph[row];
+    EXPECT_LE(graph[row].size(), step + 2) << row << ": only the climb";
+  }
 }
 
 // y = x over [-1, 1] in ASCII: the curve climbs from the bottom left to the
@@ -226,13 +262,24 @@ TEST(Plot, AnyNumbersGiveItsLinesWithinTheWidth) {
     ASSERT_EQ(d.lines.size(), static_cast<size_t>(kPlotLines)) << "round " << round;
     for (int row = 0; row < kPlotLines; ++row) {
       const std::string& line = d.lines[row];
-      EXPECT_LE(Cells(line).size(), static_cast<size_t>(PlotColumns(columns)))
-          << "round " << round << ": " << line;
+      EXPECT_LE(Cells(line).size(), WidthFor(columns)) << "round " << round << ": " << line;
       if (row < kPlotGraphRows) {
         const std::string margin = line.substr(0, GraphStart(line));
         EXPECT_EQ(margin.find_first_of("in"), std::string::npos) << "round " << round << margin;
       }
     }
+  }
+}
+
+// A root at an end: its digits are pushed inside, up to one blank from the
+// end's value, in both encodings.
+TEST(Plot, RootDigitsAtTheRightEndKeepOneBlank) {
+  for (const Encoding encoding : {kCp932, kUtf8}) {
+    const Drawn d = Draw(Polynomial{{-1, 1}}, 0, 1, true, 1.0, encoding, 40);
+    const std::string& ends = d.lines[11];
+    const std::string tail = "1.00000000 1";
+    ASSERT_GE(ends.size(), tail.size());
+    EXPECT_EQ(ends.substr(ends.size() - tail.size()), tail) << ends;
   }
 }
 

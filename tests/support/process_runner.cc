@@ -341,6 +341,9 @@ void Process::Start(const ProcessOptions& o) {
   const bool close_stdout = o.output_kind == OutputKind::kClosed;
   const int err_write = err_pipe[1];
 
+  sigset_t blocked;  // made before the fork: the child only installs it
+  sigemptyset(&blocked);
+  for (const int sig : o.blocked_signals) sigaddset(&blocked, sig);
   pid_ = fork();
   if (pid_ < 0) {
     ADD_FAILURE() << "fork: " << std::strerror(errno);
@@ -348,15 +351,14 @@ void Process::Start(const ProcessOptions& o) {
   }
   if (pid_ == 0) {
     // The child: async-signal-safe calls only. Every signal starts at its
-    // default treatment (SIGPIPE included), so what the program does about
-    // them is its own; SIGKILL, SIGSTOP and the gaps just fail.
+    // default treatment (SIGPIPE included) and unblocked unless the test
+    // blocks it, so what the program does about them is its own; SIGKILL,
+    // SIGSTOP and the gaps just fail.
     struct sigaction dfl;
     std::memset(&dfl, 0, sizeof dfl);
     dfl.sa_handler = SIG_DFL;
     for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    sigprocmask(SIG_SETMASK, &blocked, nullptr);
     if (terminal) {
       setsid();
       ioctl(tty_slave, TIOCSCTTY, 0);

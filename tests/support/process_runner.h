@@ -6,7 +6,8 @@
 // the test's own, a SOCK_SEQPACKET socket that keeps every write(2) as one
 // record, or a pseudo-terminal), is started with fork/exec (no shell; under
 // the emulator of a cross build, or through Wine for the Windows build), with
-// every signal at its default treatment, and is killed when a deadline
+// every signal at its default treatment and unblocked unless the test blocks
+// some, and is killed when a deadline
 // passes, so that no test can hang.
 #ifndef POLYROOT_TESTS_SUPPORT_PROCESS_RUNNER_H_
 #define POLYROOT_TESTS_SUPPORT_PROCESS_RUNNER_H_
@@ -75,6 +76,9 @@ struct ProcessOptions {
   // "NAME=value" entries that replace the same names in the environment
   // (after c_locale), e.g. {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}.
   std::vector<std::string> environment;
+  // Signals the child starts with blocked, as a parent's blocked signals
+  // pass through exec (every other signal starts unblocked).
+  std::vector<int> blocked_signals;
 };
 
 struct ProcessResult {

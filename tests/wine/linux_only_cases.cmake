@@ -4,12 +4,13 @@ set(POLYROOT_WINE_SUITES
     "e2e*:WindowsTest.*:CommandLine/*:Options/*:QuietOutput.*:DecimalsOption.*:ToleranceOption.*:PlotOption.*")
 
 set(POLYROOT_LINUX_ONLY_CASES
-    # The line-end step: on Linux a lone LF is taken as CR LF; on Windows the
+    # The line-end filter: on Linux a lone LF is taken as CR LF; on Windows the
     # bytes pass as they are and a lone LF is an ordinary byte.
     "*/lf_*"
     "*/mixed_line_ends"
     # The file name from argv[0]; on Windows it comes from the module path.
-    "*/file_name_from_argv0"
+    "*/file_name_from_argv0*"
+    "e2eFileName.*"
     # Closed descriptors and a directory as standard input, as Linux presents
     # them (Wine turns them into handles of its own that fail with codes of
     # its own: 6 for a closed output, 1 for a closed or directory input).
@@ -42,4 +43,5 @@ set(POLYROOT_LINUX_ONLY_CASES
     "*/version_to_closed_stdout"
     "*/help_to_a_pipe_without_reader"
     # A plot as wide as a terminal: Wine's console stands between.
-    "PlotOption.TakesTheTerminalsWidth")
+    "PlotOption.TakesTheTerminalsWidth"
+    "PlotOption.TooNarrowATerminalGetsNoPlot")
