@@ -86,6 +86,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (std::strcmp(arg, "--plot") == 0) {
       if (c.quiet) return UsageError("option conflicts with --quiet", arg);
       c.plot = true;
+    } else if (std::strcmp(arg, "--no-edit") == 0) {
+      c.line_editing = false;
     } else if (arg[0] == '-' && arg[1] != '\0') {
       return UsageError("unrecognized option", arg);
     } else {

@@ -1,6 +1,6 @@
 // The command line, in the manner of GNU tools:
 //   polyroot [--encoding=auto|cp932|utf-8] [-q|--quiet] [--decimals=N]
-//            [--plot] [--help] [--version]
+//            [--plot] [--no-edit] [--help] [--version]
 // Without arguments the program runs the dialogue exactly as ever.
 //   "--decimals=3" / "--decimals 3" -> decimals 3; "--decimals=19" -> usage error;
 //   "-q --plot" -> usage error (quiet output has no room for a plot).
@@ -29,6 +29,7 @@ struct CommandLine {
   EncodingChoice encoding = EncodingChoice::kAuto;
   bool quiet = false;                            // -q, --quiet
   bool plot = false;                             // --plot
+  bool line_editing = true;                      // off with --no-edit
   int32_t root_decimals = kDefaultRootDecimals;  // --decimals=N
   const char* error = nullptr;                   // kUsageError: what was wrong ...
   const char* argument = nullptr;                // ... and with which argument

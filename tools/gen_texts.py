@@ -99,6 +99,8 @@ USAGE = [
      "      the root's decimals (0 to 18, default 8)\n"
      "  --plot     各区間の答えのあとに多項式のグラフを表示\n"
      "             plot the polynomial over each interval after its answer\n"
+     "  --no-edit  端末で行編集と履歴を使わない\n"
+     "             no line editing or history at a terminal\n"
      "  --help     この説明を表示して終了 / show this help and exit\n"
      "  --version  版を表示して終了 / show the version and exit\n"
      "\n"
