@@ -54,9 +54,6 @@ bool ShowsAsItIs(Encoding encoding, uint8_t b) {
 
 }  // namespace
 
-LineEditor::LineEditor(Encoding encoding, WriteFunction write, void* context)
-    : encoding_(encoding), write_(write), context_(context) {}
-
 void LineEditor::NoteOutput(const uint8_t* bytes, size_t count) {
   const void* last_lf = nullptr;
   for (size_t i = count; i > 0; --i) {

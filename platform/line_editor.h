@@ -51,7 +51,17 @@ class LineEditor {
     kEndOfInput,  // Ctrl-D on an empty line
   };
 
-  LineEditor(Encoding encoding, WriteFunction write, void* context);
+  LineEditor(Encoding encoding, WriteFunction write, void* context) {
+    Attach(encoding, write, context);
+  }
+  // Nothing but zeros, so that a program can keep one in static storage
+  // that costs nothing until it is used; Attach before Begin.
+  constexpr LineEditor() = default;
+  void Attach(Encoding encoding, WriteFunction write, void* context) {
+    encoding_ = encoding;
+    write_ = write;
+    context_ = context;
+  }
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
 
@@ -117,9 +127,9 @@ class LineEditor {
   void Emit(const void* bytes, size_t count);
   void Flush();
 
-  Encoding encoding_;
-  WriteFunction write_;
-  void* context_;
+  Encoding encoding_ = kCp932;
+  WriteFunction write_ = nullptr;
+  void* context_ = nullptr;
 
   uint8_t prompt_[kPromptCapacity] = {};
   size_t prompt_size_ = 0;
@@ -128,7 +138,7 @@ class LineEditor {
   uint8_t line_[kLineCapacity + 1] = {};  // + the LF that ends it
   size_t line_size_ = 0;
   size_t cursor_ = 0;
-  int columns_ = 80;
+  int columns_ = 0;
   int cursor_row_ = 0;  // the cursor's row below the prompt's first row
 
   uint8_t partial_[4] = {};  // a character whose bytes are still arriving

@@ -144,16 +144,19 @@ IoResult PlainRead(uint8_t* buffer, size_t capacity) {
 }  // namespace
 
 bool LineEditingWanted(bool option) {
-  if (!option) return false;
+  // A pipe or a file is told apart first, with one system call.
+  if (!option || isatty(kInputFd) != 1 || isatty(kOutputFd) != 1) return false;
   const char* off = std::getenv("POLYROOT_NO_EDIT");
   if (off != nullptr && off[0] != '\0' && std::strcmp(off, "0") != 0) return false;
   const char* term = std::getenv("TERM");
-  if (term == nullptr || term[0] == '\0' || std::strcmp(term, "dumb") == 0) return false;
-  return isatty(kInputFd) == 1 && isatty(kOutputFd) == 1;
+  return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-TerminalLineReader::TerminalLineReader(Encoding encoding)
-    : editor_(encoding, WriteToTerminal, nullptr) {}
+TerminalLineReader* StartLineEditing(Encoding encoding) {
+  static constinit TerminalLineReader reader;
+  reader.editor_.Attach(encoding, WriteToTerminal, nullptr);
+  return &reader;
+}
 
 IoResult TerminalLineReader::Read(uint8_t* buffer, size_t capacity) {
   if (!has_line_) {

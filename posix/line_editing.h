@@ -34,8 +34,7 @@ bool LineEditingWanted(bool option);
 
 class TerminalLineReader {
  public:
-  // `encoding`: the terminal's, which the program's output is written in.
-  explicit TerminalLineReader(Encoding encoding);
+  constexpr TerminalLineReader() = default;
 
   // A raw read of standard input, as read(2) on descriptor 0 would give it
   // in canonical mode: one line, or its next piece when it is longer than
@@ -46,11 +45,17 @@ class TerminalLineReader {
 
  private:
   bool Edit(platform::IoResult* result);
+  friend TerminalLineReader* StartLineEditing(Encoding encoding);
 
   platform::LineEditor editor_;
   size_t handed_over_ = 0;  // bytes of the finished line already read
   bool has_line_ = false;
 };
+
+// The program's one reader, in static storage: nothing of it is touched
+// unless lines are edited. `encoding`: the terminal's, which the program's
+// output is written in.
+TerminalLineReader* StartLineEditing(Encoding encoding);
 
 // Gives the terminal back its settings if a line is being edited; safe in
 // a signal handler.

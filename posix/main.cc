@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 #include "posix/console.h"
 #include "posix/fault_report.h"
@@ -115,12 +114,8 @@ int main(int argc, char** argv) {
   options.plot_columns = posix::TerminalColumns(kOutputFd);
   posix::InstallFaultReport(argv);
   posix::SystemConsole system_console;
-  // Made only at a terminal, and not as a static: a local static's guard
-  // would bring the C++ run-time's exception machinery into the program.
-  std::optional<posix::TerminalLineReader> reader;
   if (posix::LineEditingWanted(command.line_editing)) {
-    reader.emplace(options.output_encoding);
-    system_console.EditLines(&*reader);
+    system_console.EditLines(posix::StartLineEditing(options.output_encoding));
   }
   polyroot::platform::Console* console = &system_console;
 #if POLYROOT_TEST_HOOKS
