@@ -69,6 +69,26 @@ TEST(CommandLine, QuietDecimalsAndPlot) {
   }
 }
 
+TEST(CommandLine, NoEditTurnsLineEditingOff) {
+  struct Case {
+    std::vector<const char*> args;
+    bool line_editing;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{"--plot"}, true},
+      {{"--no-edit"}, false},
+      {{"-q", "--no-edit", "--decimals=3"}, false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine got = Parse(c.args);
+    const std::string args = ::testing::PrintToString(c.args);
+    EXPECT_EQ(got.action, Action::kRun) << args;
+    EXPECT_EQ(got.line_editing, c.line_editing) << args;
+  }
+  EXPECT_EQ(Parse({"--no-edit=1"}).action, Action::kUsageError) << "it takes no value";
+}
+
 TEST(CommandLine, UsageErrorsNameTheArgument) {
   struct Case {
     std::vector<const char*> args;
