@@ -69,7 +69,7 @@ class Person {
     Outcome o;
     o.result = process_.Finish(Millis(10000));
     EXPECT_TRUE(process_.TerminalSettings(&o.settings));
-    TerminalScreen screen(columns_);
+    TerminalScreen screen(columns_ > 0 ? columns_ : 80);  // 0: the size is unknown
     screen.Feed(o.result.out);
     o.screen = screen.Text();
     return o;
@@ -275,16 +275,18 @@ TEST(LineEditing, IsOffWithTheOptionTheVariableOrADumbTerminal) {
     const char* what;
     std::vector<std::string> environment;
     std::vector<std::string> arguments;
+    unsigned short columns;
   };
   const std::vector<Case> cases = {
-      {"--no-edit", kPerson, {"--no-edit"}},
-      {"POLYROOT_NO_EDIT=1", With(kPerson, "POLYROOT_NO_EDIT=1"), {}},
-      {"TERM=dumb", With(kPerson, "TERM=dumb"), {}},
-      {"no TERM", With(kPerson, "TERM="), {}},
+      {"--no-edit", kPerson, {"--no-edit"}, 80},
+      {"POLYROOT_NO_EDIT=1", With(kPerson, "POLYROOT_NO_EDIT=1"), {}, 80},
+      {"TERM=dumb", With(kPerson, "TERM=dumb"), {}, 80},
+      {"no TERM", With(kPerson, "TERM="), {}, 80},
+      {"a terminal that tells no width", kPerson, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Person p(c.environment, c.arguments);
+    Person p(c.environment, c.arguments, c.columns);
     p.WaitUntilReading();
     EXPECT_TRUE(Canonical(p.Settings())) << "the terminal reads the line itself";
     // The arrow key is the terminal's to echo, and the program reads it.
