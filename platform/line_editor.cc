@@ -19,14 +19,16 @@ bool IsWide(uint32_t c) {
          (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
          (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFE30 && c <= 0xFE6F) || (c >= 0xFF00 && c <= 0xFF60) ||
          (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
          (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-// Accents and voicing marks that join the character before them.
+// Accents, voicing marks and the hangul vowels and finals that join the
+// character before them.
 bool IsCombining(uint32_t c) {
-  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x3099 && c <= 0x309A);
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1160 && c <= 0x11FF) ||
+         (c >= 0x3099 && c <= 0x309A) || (c >= 0xD7B0 && c <= 0xD7FF);
 }
 
 // The bytes a character takes, from its first byte (1 when that byte
@@ -55,22 +57,16 @@ bool ShowsAsItIs(Encoding encoding, uint8_t b) {
 }  // namespace
 
 void LineEditor::NoteOutput(const uint8_t* bytes, size_t count) {
-  const void* last_lf = nullptr;
   for (size_t i = count; i > 0; --i) {
-    if (bytes[i - 1] == kLF) {
-      last_lf = bytes + i - 1;
+    if (bytes[i - 1] == kLF) {  // a new row: the prompt starts after it
+      bytes += i;
+      count -= i;
+      prompt_size_ = 0;
       break;
     }
   }
-  if (last_lf != nullptr) {
-    const size_t skip = static_cast<size_t>(static_cast<const uint8_t*>(last_lf) - bytes) + 1;
-    bytes += skip;
-    count -= skip;
-    prompt_size_ = 0;
-    prompt_overflow_ = false;
-  }
+  // The dialogue's prompts are far shorter; of a longer one the start is kept.
   const size_t room = kPromptCapacity - prompt_size_;
-  if (count > room) prompt_overflow_ = true;
   const size_t take = count < room ? count : room;
   std::memcpy(prompt_ + prompt_size_, bytes, take);
   prompt_size_ += take;

@@ -69,10 +69,7 @@ class LineEditor {
   void NoteOutput(const uint8_t* bytes, size_t count);
   // A line typed without the editor was echoed with its line end: what the
   // program writes next begins a row.
-  void ForgetPrompt() {
-    prompt_size_ = 0;
-    prompt_overflow_ = false;
-  }
+  void ForgetPrompt() { prompt_size_ = 0; }
 
   // Starts a new line, with the prompt on the screen and the cursor after it.
   void Begin(int columns);
@@ -133,7 +130,6 @@ class LineEditor {
 
   uint8_t prompt_[kPromptCapacity] = {};
   size_t prompt_size_ = 0;
-  bool prompt_overflow_ = false;  // then the prompt is not drawn again
 
   uint8_t line_[kLineCapacity + 1] = {};  // + the LF that ends it
   size_t line_size_ = 0;

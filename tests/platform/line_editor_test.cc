@@ -130,6 +130,8 @@ TEST(LineEditor, KeysChangeTheLineAndOnlyTheFinalLineIsHandedOver) {
       {"other keys' sequences are dropped", "0 1.5\x1b[15~\x1b[1;5C\x1bOP\r", "0 1.5\n", "0 1.5"},
       {"bracketed paste's marks are dropped", "\x1b[200~0 1.5\x1b[201~\r", "0 1.5\n", "0 1.5"},
       {"Alt and a key is dropped", "0 1.5\x1bx\r", "0 1.5\n", "0 1.5"},
+      {"a sequence with more parameters than are kept", "0 1.5\x1b[1;2;3;4;5;6;7;8;9;10~\r",
+       "0 1.5\n", "0 1.5"},
       {"other control bytes are kept and shown as ^X", "0\t1.5\r", "0\t1.5\n", "0^I1.5"},
       {"a stray byte is kept and shown as ?", "0 1.5\xff\r", "0 1.5\xff\n", "0 1.5?"},
       {"a character cut short keeps its bytes",
@@ -146,6 +148,39 @@ TEST(LineEditor, KeysChangeTheLineAndOnlyTheFinalLineIsHandedOver) {
     EXPECT_EQ(s.Screen(), std::string(kIntervalPrompt) + c.shown) << c.what;
     EXPECT_EQ(s.ScreenOf().row(), 1) << c.what << ": Enter goes to the next row";
     EXPECT_EQ(s.ScreenOf().column(), 0) << c.what;
+  }
+}
+
+// Where the editor puts the cursor must be where the terminal put the
+// characters: glibc's widths decide in the screen model, the editor's own
+// table in its moves. At the ends of the wide ranges and beside them.
+TEST(LineEditor, CharacterWidthsAreTheTerminals) {
+  const char32_t characters[] = {
+      0x10FF, 0x1100,  0x115F,  0x1160,  0x11FF,  0x1200,  0x2E7F,  0x2E80, 0x3000, 0x303E,
+      0x303F, 0x3041,  0x30FF,  0x33FF,  0x3400,  0x4DBF,  0x4E00,  0x9FFF, 0xA000, 0xA4C6,
+      0xA4D0, 0xABFF,  0xAC00,  0xD7A3,  0xD7B0,  0xD7FB,  0xF900,  0xFAD9, 0xFB00, 0xFE30,
+      0xFE4F, 0xFE50,  0xFE6B,  0xFE70,  0xFF01,  0xFF60,  0xFF61,  0xFF9F, 0xFFE0, 0xFFE6,
+      0xFFE8, 0x1F300, 0x1F64F, 0x1F650, 0x20000, 0x2A6DF, 0x30000, 0x00E9, 0x0301, 0x3099};
+  for (const char32_t c : characters) {
+    std::string utf8;
+    if (c < 0x800) {
+      utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      utf8 = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+              static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    Session s(kUtf8, 8);
+    s.Program("? ");
+    // Home then End draws the whole line and moves the cursor by the
+    // editor's count of columns; the characters went where glibc says.
+    EXPECT_EQ(s.Type("ab" + utf8 + "cdefg\x01\x05"), "<editing>");
+    TerminalScreen typed(8);
+    typed.Feed("? ab" + utf8 + "cdefg");
+    EXPECT_EQ(s.ScreenOf().row(), typed.row()) << std::hex << static_cast<uint32_t>(c);
+    EXPECT_EQ(s.ScreenOf().column(), typed.column()) << std::hex << static_cast<uint32_t>(c);
   }
 }
 
