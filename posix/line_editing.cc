@@ -26,12 +26,17 @@ constexpr int kEscapeWaitMs = 50;
 volatile sig_atomic_t editing = 0;  // the terminal is in the editing mode
 volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t resized = 0;
-termios person_settings;  // what the terminal had before the line began
+termios person_settings;   // what the terminal had before the first line
+termios editing_settings;  // the editing mode
 
 constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 void GiveBackSettings() {
   if (editing != 0) tcsetattr(kInputFd, TCSANOW, &person_settings);
+}
+
+void TakeSettingsAgain() {
+  if (editing != 0) tcsetattr(kInputFd, TCSANOW, &editing_settings);
 }
 
 void SetAction(int signal, void (*handler)(int)) {
@@ -53,6 +58,9 @@ void EndingSignal(int signal) {
   errno = saved_errno;
 }
 
+// The shell gets the terminal as the person had it while the program is
+// stopped; after fg the editing mode is back at once, wherever the program
+// is, and a line being typed is drawn again.
 void StopSignal(int signal) {
   const int saved_errno = errno;
   GiveBackSettings();
@@ -63,58 +71,48 @@ void StopSignal(int signal) {
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(signal);  // stopped here until SIGCONT
   SetAction(signal, StopSignal);
+  TakeSettingsAgain();
   continued = 1;
   errno = saved_errno;
 }
 
-void ContinueSignal(int) { continued = 1; }
+// Continued after a stop that did not come through StopSignal (SIGSTOP):
+// a shell may have put its own settings on the terminal meanwhile.
+void ContinueSignal(int) {
+  const int saved_errno = errno;
+  TakeSettingsAgain();
+  continued = 1;
+  errno = saved_errno;
+}
+
 void ResizeSignal(int) { resized = 1; }
 
-// The handlers go only where the program's start left the default action.
-struct Handlers {
-  bool ending[sizeof kEndingSignals / sizeof kEndingSignals[0]];
-  bool stop, resume, resize;
-};
-
+// The handlers go only where the program's start left the default action:
+// a signal ignored from the start stays ignored.
 bool HasDefaultAction(int signal) {
   struct sigaction current {};
   return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
          (current.sa_flags & SA_SIGINFO) == 0;
 }
 
-Handlers Install() {
-  Handlers h{};
-  for (size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
-    h.ending[i] = HasDefaultAction(kEndingSignals[i]);
-    if (h.ending[i]) SetAction(kEndingSignals[i], EndingSignal);
+void InstallHandlers() {
+  for (const int signal : kEndingSignals) {
+    if (HasDefaultAction(signal)) SetAction(signal, EndingSignal);
   }
-  h.stop = HasDefaultAction(SIGTSTP);
-  if (h.stop) SetAction(SIGTSTP, StopSignal);
-  h.resume = HasDefaultAction(SIGCONT);
-  if (h.resume) SetAction(SIGCONT, ContinueSignal);
-  h.resize = HasDefaultAction(SIGWINCH);
-  if (h.resize) SetAction(SIGWINCH, ResizeSignal);
-  return h;
-}
-
-void Uninstall(const Handlers& h) {
-  for (size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
-    if (h.ending[i]) SetAction(kEndingSignals[i], SIG_DFL);
-  }
-  if (h.stop) SetAction(SIGTSTP, SIG_DFL);
-  if (h.resume) SetAction(SIGCONT, SIG_DFL);
-  if (h.resize) SetAction(SIGWINCH, SIG_DFL);
+  if (HasDefaultAction(SIGTSTP)) SetAction(SIGTSTP, StopSignal);
+  if (HasDefaultAction(SIGCONT)) SetAction(SIGCONT, ContinueSignal);
+  if (HasDefaultAction(SIGWINCH)) SetAction(SIGWINCH, ResizeSignal);
 }
 
 // No canonical input and no echo; the signal keys, the flow control and the
 // output processing stay as the person has them.
-bool EnterEditingMode() {
-  termios t = person_settings;
+termios EditingMode(const termios& person) {
+  termios t = person;
   t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  return tcsetattr(kInputFd, TCSANOW, &t) == 0;
+  return t;
 }
 
 int Columns() {
@@ -176,32 +174,39 @@ IoResult TerminalLineReader::Read(uint8_t* buffer, size_t capacity) {
   return IoResult{n, 0};
 }
 
-// One line through the editor; has_line_ tells whether it came, and
-// without it `result` holds the end of input or the failure. False where
-// the terminal is not one to edit in: the caller reads as ever.
-bool TerminalLineReader::Edit(IoResult* result) {
+// The terminal goes into the editing mode at the first line and stays in
+// it until the run ends (RestoreTerminal), so that keys typed while the
+// program works wait, unechoed, and are edited after the next prompt.
+// False where the terminal is not one to edit in: the caller reads as
+// ever, for the whole run.
+bool TerminalLineReader::StartEditing() {
+  if (started_) return editing != 0;
+  started_ = true;
   termios now;
-  const int columns = Columns();
   if (tcgetattr(kInputFd, &now) != 0 || (now.c_lflag & ICANON) == 0 || (now.c_lflag & ECHO) == 0 ||
-      columns <= 0) {
+      Columns() <= 0) {
     return false;
   }
-  const Handlers handlers = Install();
   person_settings = now;
+  editing_settings = EditingMode(now);
+  InstallHandlers();
   editing = 1;
-  if (!EnterEditingMode()) {
+  if (tcsetattr(kInputFd, TCSANOW, &editing_settings) != 0) {
     editing = 0;
-    Uninstall(handlers);
     return false;
   }
-  continued = 0;
+  return true;
+}
+
+// One line through the editor; has_line_ tells whether it came, and
+// without it `result` holds the end of input or the failure.
+bool TerminalLineReader::Edit(IoResult* result) {
+  if (!StartEditing()) return false;
   resized = 0;
-  editor_.Begin(columns);
+  editor_.Begin(Columns());
   for (;;) {
     if (continued != 0) {
       continued = 0;
-      editing = 1;
-      EnterEditingMode();
       editor_.Continued(Columns());
     }
     if (resized != 0) {
@@ -219,21 +224,17 @@ bool TerminalLineReader::Edit(IoResult* result) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       result->error = errno;
-      break;
+      return true;
     }
-    if (n == 0) break;  // the terminal hung up: end of input
+    if (n == 0) return true;  // the terminal hung up: end of input
     const LineEditor::Outcome outcome = editor_.Feed(byte);
     if (outcome == LineEditor::Outcome::kEditing) continue;
     if (outcome == LineEditor::Outcome::kLine) {
       has_line_ = true;
       handed_over_ = 0;
     }
-    break;
+    return true;
   }
-  GiveBackSettings();
-  editing = 0;
-  Uninstall(handlers);
-  return true;
 }
 
 void RestoreTerminal() {

@@ -5,14 +5,13 @@
 // LF), so the program reads exactly what it read without the editor.
 //
 // The terminal is put into its editing mode (no canonical input, no echo;
-// Ctrl-C, Ctrl-\ and Ctrl-Z still send their signals) for one line at a
-// time and given back its settings when the line is finished. While a line
-// is being edited, SIGINT, SIGQUIT, SIGTERM and SIGHUP give the settings
-// back and then end the program as they would have; SIGTSTP gives them back
-// before the stop, and after the continuation the line is taken up again
-// and drawn again; a fault's report gives them back first
-// (RestoreTerminal). Signals that the program was started with ignored
-// stay ignored.
+// Ctrl-C, Ctrl-\ and Ctrl-Z still send their signals) at the first line and
+// kept in it until the run ends, when main gives the terminal back its
+// settings (RestoreTerminal), as the fault report does first. Meanwhile
+// SIGINT, SIGQUIT, SIGTERM and SIGHUP give the settings back and then end
+// the program as they would have; SIGTSTP gives them back before the stop,
+// and after fg the editing mode is back and a line being typed is drawn
+// again. Signals that the program was started with ignored stay ignored.
 #ifndef POLYROOT_POSIX_LINE_EDITING_H_
 #define POLYROOT_POSIX_LINE_EDITING_H_
 
@@ -44,12 +43,14 @@ class TerminalLineReader {
   void NoteOutput(const uint8_t* bytes, size_t count) { editor_.NoteOutput(bytes, count); }
 
  private:
+  bool StartEditing();
   bool Edit(platform::IoResult* result);
   friend TerminalLineReader* StartLineEditing(Encoding encoding);
 
   platform::LineEditor editor_;
   size_t handed_over_ = 0;  // bytes of the finished line already read
   bool has_line_ = false;
+  bool started_ = false;  // the first line has decided whether to edit
 };
 
 // The program's one reader, in static storage: nothing of it is touched
@@ -57,8 +58,8 @@ class TerminalLineReader {
 // output is written in.
 TerminalLineReader* StartLineEditing(Encoding encoding);
 
-// Gives the terminal back its settings if a line is being edited; safe in
-// a signal handler.
+// Gives the terminal back the settings it had before the first line, if
+// lines were edited; safe in a signal handler.
 void RestoreTerminal();
 
 }  // namespace polyroot::posix

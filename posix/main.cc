@@ -122,5 +122,9 @@ int main(int argc, char** argv) {
   console = posix::InstallTestHooks(system_console);
 #endif
   const posix::SystemProcess process(program);
-  return polyroot::StartRun(*console, process, options);
+  const int exit_code = polyroot::StartRun(*console, process, options);
+  // Every end of a run comes back here: the last answer, the end of input,
+  // an error report.
+  posix::RestoreTerminal();
+  return exit_code;
 }

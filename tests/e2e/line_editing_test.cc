@@ -7,6 +7,7 @@
 // the terminal's own canonical mode, echoing as it always did).
 #include <gtest/gtest.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -300,6 +301,102 @@ TEST(LineEditing, IsOffWithTheOptionTheVariableOrADumbTerminal) {
   const termios editing = on.Settings();
   EXPECT_EQ(editing.c_lflag & (ICANON | ECHO), 0u) << "POLYROOT_NO_EDIT=0 keeps the editor";
   EXPECT_NE(editing.c_lflag & ISIG, 0u) << "Ctrl-C still interrupts";
+}
+
+}  // namespace
+}  // namespace polyroot::e2e
+
+namespace polyroot::e2e {
+namespace {
+
+// A person's shell with job control runs the program, as in a terminal
+// window: Ctrl-Z stops it with the terminal's settings given back (the
+// shell's own stty sees canonical mode and echo), and fg takes the line up
+// again where it was, drawn anew. The shell is dash, which leaves the
+// terminal's settings as a stopped program left them (bash would put its
+// own back and hide a program that did not).
+class Shell {
+ public:
+  Shell() : process_(Options()) {}
+
+  // Reads the screen until `text` has appeared after what was seen before.
+  ::testing::AssertionResult WaitFor(const std::string& text) {
+    const bool found = process_.PumpUntil(
+        [&] { return process_.out().find(text, seen_) != std::string::npos; }, Millis(10000));
+    if (!found) return ::testing::AssertionFailure() << "no \"" << text << "\" in " << Rest();
+    const size_t at = process_.out().find(text, seen_);
+    between_ = process_.out().substr(seen_, at - seen_);
+    seen_ = at + text.size();
+    return ::testing::AssertionSuccess();
+  }
+  void Type(const std::string& keys) { ASSERT_TRUE(process_.Write(keys)); }
+  // What came before the text that WaitFor found last.
+  const std::string& between() const { return between_; }
+  std::string Rest() const { return process_.out().substr(seen_); }
+  ProcessResult Finish() { return process_.Finish(Millis(10000)); }
+
+ private:
+  static ProcessOptions Options() {
+    ProcessOptions o;
+    o.binary = "/bin/dash";
+    // An interactive shell writes its prompt and job messages to standard
+    // error: that, too, goes to the terminal here.
+    o.arguments = {"-c", "PS1='$ ' exec /bin/dash -i 2>&1"};
+    o.input_kind = InputKind::kTerminal;
+    o.output_kind = OutputKind::kTerminal;
+    o.terminal_echo = true;
+    o.environment = kPerson;
+    return o;
+  }
+
+  Process process_;
+  size_t seen_ = 0;
+  std::string between_;
+};
+
+TEST(LineEditing, CtrlZStopsWithTheSettingsGivenBackAndFgTakesTheLineUpAgain) {
+#ifdef POLYROOT_EMULATOR
+  GTEST_SKIP() << "the shell would start the program without its emulator";
+#endif
+  if (access("/bin/dash", X_OK) != 0) GTEST_SKIP() << "no /bin/dash";
+  Shell s;
+  ASSERT_TRUE(s.WaitFor("$ "));
+  s.Type(std::string(POLYROOT_BINARY) + "\r");
+  ASSERT_TRUE(s.WaitFor("[1-9] ? "));
+  s.Type("3\r");
+  ASSERT_TRUE(s.WaitFor("ａ3 ? "));
+  s.Type("1\r");
+  ASSERT_TRUE(s.WaitFor("ａ2 ? "));
+  s.Type("-");
+  ASSERT_TRUE(s.WaitFor("-"));
+  s.Type("\x1a");
+  ASSERT_TRUE(s.WaitFor("Stopped"));
+  ASSERT_TRUE(s.WaitFor("$ "));
+  s.Type("stty -a\r");
+  ASSERT_TRUE(s.WaitFor("$ "));
+  EXPECT_NE(s.between().find(" icanon "), std::string::npos) << s.between();
+  EXPECT_NE(s.between().find(" echo "), std::string::npos) << s.between();
+  s.Type("fg\r");
+  ASSERT_TRUE(s.WaitFor("ａ2 ? -")) << "the line drawn again";
+  s.Type("6\r");
+  ASSERT_TRUE(s.WaitFor("ａ1 ? "));
+  s.Type("11\r");
+  ASSERT_TRUE(s.WaitFor("ａ0 ? "));
+  s.Type("-6\r");
+  ASSERT_TRUE(s.WaitFor("[ａ ｂ] ? "));
+  EXPECT_NE(s.between().find("1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ -6.00 ＝ 0"), std::string::npos)
+      << "the minus typed before the stop is kept: " << s.between();
+  s.Type("0 1.5\r");
+  ASSERT_TRUE(s.WaitFor("[y/n] ? "));
+  s.Type("n\r");
+  ASSERT_TRUE(s.WaitFor("$ "));
+  s.Type("echo status $?; stty -a\r");
+  ASSERT_TRUE(s.WaitFor("$ "));
+  EXPECT_NE(s.between().find("status 0"), std::string::npos) << s.between();
+  EXPECT_NE(s.between().find(" icanon "), std::string::npos) << s.between();
+  EXPECT_NE(s.between().find(" echo "), std::string::npos) << s.between();
+  s.Type("exit\r");
+  s.Finish();
 }
 
 }  // namespace
