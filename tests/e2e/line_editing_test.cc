@@ -263,6 +263,27 @@ TEST(LineEditing, TheTerminalGetsItsSettingsBackOnEveryWayOut) {
   }
 }
 
+TEST(LineEditing, AWiderWindowTakesTheWrappedLineIntoOneRow) {
+  const std::string number = "0." + std::string(45, '0') + "1";  // the prompt and 47 columns
+  const std::vector<std::string> lines = {"3\r",  "1\r",     number + "\r", "11\r",
+                                          "-6\r", "0 1.5\r", "n\r"};
+  const Outcome plain = TypedStraightIn(lines);
+  Person p(kPerson, {}, 40);
+  p.Type("3\r");
+  p.Type("1\r");
+  p.Type(number);
+  const std::string before = p.process().out();
+  p.process().ResizeTerminal(24, 80);
+  for (size_t i = 2; i < lines.size(); ++i) p.Type(i == 2 ? "\r" : lines[i]);
+  const Outcome edited = p.Finish();
+  TerminalScreen screen(40);
+  screen.Feed(before);
+  screen.Resize(80);
+  screen.Feed(edited.result.out.substr(before.size()));
+  EXPECT_EQ(screen.Text(), plain.screen);
+  EXPECT_EQ(edited.result.exit_code, 0) << edited.result.Status();
+}
+
 TEST(LineEditing, AFaultReportLeavesTheTerminalAsItWas) {
   Person p(With(kPerson, "POLYROOT_TEST_FAULT=read"), {}, 80, POLYROOT_TESTHOOKS_BINARY);
   const Outcome o = p.Finish();

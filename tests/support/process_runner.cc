@@ -570,6 +570,14 @@ bool Process::TerminalSettings(struct termios* settings) const {
   return tty_settings_fd_ >= 0 && tcgetattr(tty_settings_fd_, settings) == 0;
 }
 
+void Process::ResizeTerminal(unsigned short rows, unsigned short columns) {
+  winsize size{};
+  size.ws_row = rows;
+  size.ws_col = columns;
+  if (tty_fd_ < 0 || ioctl(tty_fd_, TIOCSWINSZ, &size) != 0)
+    ADD_FAILURE() << "no terminal to resize";
+}
+
 bool Process::Stopped() const {
   const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid_) + "/stat");
   const std::size_t close_paren = stat.rfind(')');

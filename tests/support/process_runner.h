@@ -134,6 +134,9 @@ class Process {
   // The terminal's settings as they are now (also after the child has
   // ended); false when there is no terminal.
   bool TerminalSettings(struct termios* settings) const;
+  // Gives the terminal a new size, as a window resized by a person (the
+  // program's process group gets SIGWINCH).
+  void ResizeTerminal(unsigned short rows, unsigned short columns);
   // Writes what is still queued, closes the input if asked, drains the
   // outputs and waits for the child, killing it when the deadline passes.
   ProcessResult Finish(Millis timeout = Millis(20000));

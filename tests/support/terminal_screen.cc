@@ -76,6 +76,12 @@ void TerminalScreen::Feed(std::string_view bytes) {
   pending_ = data.substr(i);
 }
 
+void TerminalScreen::Resize(int columns) {
+  columns_ = columns;
+  for (std::vector<std::string>& cells : cells_) cells.resize(columns, " ");
+  column_ = std::min(column_, columns_ - 1);
+}
+
 void TerminalScreen::Put(const std::string& character, int width) {
   if (width == 0) return;
   if (column_ + width > columns_) {

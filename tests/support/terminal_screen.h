@@ -23,6 +23,9 @@ class TerminalScreen {
 
   // Bytes in UTF-8 as the terminal receives them.
   void Feed(std::string_view bytes);
+  // A new width, as xterm takes it: the rows keep what fits, nothing flows
+  // into other rows.
+  void Resize(int columns);
 
   // The rows, each without its trailing blanks, joined by "\n", without the
   // empty rows at the end.
