@@ -249,7 +249,7 @@ LineEditor::Outcome LineEditor::Enter() {
   AddToHistory();
   history_back_ = 0;
   line_[line_size_++] = kLF;
-  ForgetPrompt();
+  prompt_size_ = 0;  // the program's next output begins a row
   return Outcome::kLine;
 }
 

@@ -67,9 +67,6 @@ class LineEditor {
 
   // What the program writes to the terminal, to keep the prompt.
   void NoteOutput(const uint8_t* bytes, size_t count);
-  // A line typed without the editor was echoed with its line end: what the
-  // program writes next begins a row.
-  void ForgetPrompt() { prompt_size_ = 0; }
 
   // Starts a new line, with the prompt on the screen and the cursor after it.
   void Begin(int columns);

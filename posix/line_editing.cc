@@ -159,11 +159,7 @@ TerminalLineReader* StartLineEditing(Encoding encoding) {
 IoResult TerminalLineReader::Read(uint8_t* buffer, size_t capacity) {
   if (!has_line_) {
     IoResult r{0, 0};
-    if (!Edit(&r)) {
-      r = PlainRead(buffer, capacity);
-      if (r.count > 0 && buffer[r.count - 1] == '\n') editor_.ForgetPrompt();
-      return r;
-    }
+    if (!Edit(&r)) return PlainRead(buffer, capacity);
     if (!has_line_) return r;
   }
   size_t n = editor_.LineSize() - handed_over_;

@@ -26,9 +26,9 @@ namespace polyroot::posix {
 
 // Whether lines are edited: not with --no-edit (`option` false), nor with
 // POLYROOT_NO_EDIT set to anything but "" or "0", nor where TERM is unset,
-// empty or "dumb", and only when descriptors 0 and 1 are terminals. Each
-// line is still read in canonical mode where the terminal does not echo
-// (stty -echo), is not in canonical mode already, or tells no width.
+// empty or "dumb", and only when descriptors 0 and 1 are terminals. The
+// run still reads in canonical mode where, at its first line, the terminal
+// does not echo (stty -echo), is not in canonical mode, or tells no width.
 bool LineEditingWanted(bool option);
 
 class TerminalLineReader {
