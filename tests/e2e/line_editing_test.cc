@@ -272,6 +272,9 @@ TEST(LineEditing, AWiderWindowTakesTheWrappedLineIntoOneRow) {
   p.Type("3\r");
   p.Type("1\r");
   p.Type(number);
+  // Back in its read, the program has drawn all of the number.
+  p.WaitUntilReading();
+  p.process().PumpFor(Millis(50));
   const std::string before = p.process().out();
   p.process().ResizeTerminal(24, 80);
   for (size_t i = 2; i < lines.size(); ++i) p.Type(i == 2 ? "\r" : lines[i]);
