@@ -119,6 +119,10 @@ TEST(LineEditor, KeysChangeTheLineAndOnlyTheFinalLineIsHandedOver) {
        "0 9.9\x17"
        "1.5\r",
        "0 1.5\n", "0 1.5"},
+      {"Ctrl-W stops at a tab",
+       "0\t9.9\x17"
+       "1.5\r",
+       "0\t1.5\n", "0^I1.5"},
       {"Ctrl-W over the blanks first",
        "0 9.9  \x17"
        "1.5\r",
