@@ -37,6 +37,13 @@ class Host {
   // shows; returns 0 or the system's error number.
   virtual int CloseOutput() = 0;
 
+  // Just before the run, with the encoding the run writes standard output
+  // in: a system that edits the lines typed at a terminal starts its editor
+  // here, unless `edit_lines` is false (--no-edit).
+  virtual void BeforeRun(bool edit_lines, Encoding output_encoding) = 0;
+  // After the run, however it ended: the terminal gets its settings back.
+  virtual void AfterRun() = 0;
+
   // The system's words for its error number, as its own tools print them
   // ("No space left on device"), zero-terminated in `out`.
   virtual void DescribeError(int error, char* out, size_t capacity) = 0;

@@ -47,6 +47,10 @@ platform::IoResult WriteAllTo(int fd, const void* bytes, size_t count) {
 bool SystemConsole::OpenInput() { return IsOpen(kInputFd); }
 
 IoResult SystemConsole::Read(uint8_t* buffer, size_t capacity) {
+  if (reader_ != nullptr) {
+    return filter_.Read(buffer, capacity,
+                        [this](uint8_t* raw, size_t n) { return reader_->Read(raw, n); });
+  }
   return filter_.Read(buffer, capacity,
                       [](uint8_t* raw, size_t n) { return RawRead(kInputFd, raw, n); });
 }
@@ -58,7 +62,9 @@ HandleKind SystemConsole::OpenOutput() {
 }
 
 IoResult SystemConsole::Write(const uint8_t* bytes, size_t count) {
-  return RawWrite(kOutputFd, bytes, count);
+  const IoResult r = RawWrite(kOutputFd, bytes, count);
+  if (reader_ != nullptr && r.error == 0) reader_->NoteOutput(bytes, r.count);
+  return r;
 }
 
 // Best effort: there is nowhere left to report a failure of this one.

@@ -1,10 +1,12 @@
 // The console of a process: descriptors 0 (input), 1 (output) and 2 (the
-// diagnostic stream). Input passes through the line-end filter.
+// diagnostic stream). Input passes through the line-end filter; at a
+// terminal, lines may first be typed through the line editor.
 #ifndef POLYROOT_POSIX_CONSOLE_H_
 #define POLYROOT_POSIX_CONSOLE_H_
 
 #include "platform/console.h"
 #include "platform/line_end_filter.h"
+#include "posix/line_editing.h"
 
 namespace polyroot::posix {
 
@@ -16,8 +18,12 @@ class SystemConsole final : public platform::Console {
   platform::IoResult Write(const uint8_t* bytes, size_t count) override;
   void WriteDiagnostic(const uint8_t* bytes, size_t count) override;
 
+  // From now on lines are read through `reader`, which is told the output.
+  void EditLines(TerminalLineReader* reader) { reader_ = reader; }
+
  private:
   platform::LineEndFilter filter_;
+  TerminalLineReader* reader_ = nullptr;
 };
 
 // All of `bytes` to descriptor `fd` (platform/write_all.h): for standard

@@ -9,6 +9,7 @@
 
 #include "errors/raise.h"
 #include "platform/signal_fault.h"
+#include "posix/line_editing.h"
 #include "posix/process.h"
 #include "runtime/run_state.h"
 
@@ -164,6 +165,9 @@ void LeaveToTheSystem(int signal, const siginfo_t& info) {
 }
 
 void ReportFault(int signal, siginfo_t* info, void* context) {
+  // Neither the report nor the shell after it should meet a terminal in
+  // the line editor's mode.
+  RestoreTerminal();
   if (info->si_code <= 0 || !Run.hooks_installed || Run.exit_target == nullptr) {
     LeaveToTheSystem(signal, *info);
     return;

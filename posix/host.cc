@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/locale_codeset.h"
+#include "posix/line_editing.h"
 
 namespace polyroot::posix {
 namespace {
@@ -75,5 +76,13 @@ void SystemHost::DescribeError(int error, char* out, size_t capacity) {
   for (; text[n] != '\0' && n + 1 < capacity; ++n) out[n] = text[n];
   out[n] = '\0';
 }
+
+void SystemHost::BeforeRun(bool edit_lines, Encoding output_encoding) {
+  if (LineEditingWanted(edit_lines)) console_.EditLines(StartLineEditing(output_encoding));
+}
+
+// Every end of a run comes back here: the last answer, the end of input,
+// an error report.
+void SystemHost::AfterRun() { RestoreTerminal(); }
 
 }  // namespace polyroot::posix

@@ -13,16 +13,26 @@
 #define POLYROOT_POSIX_HOST_H_
 
 #include "platform/host.h"
+#include "posix/console.h"
 
 namespace polyroot::posix {
 
 class SystemHost final : public platform::Host {
  public:
+  // `console` reads through the line editor when lines are edited.
+  explicit SystemHost(SystemConsole& console) : console_(console) {}
+
   Encoding StreamEncoding(EncodingChoice choice, platform::Stream stream,
                           platform::TextUse use) override;
   int32_t TerminalColumns() override;
   int CloseOutput() override;
   void DescribeError(int error, char* out, size_t capacity) override;
+  // Lines are edited at a terminal (posix/line_editing.h).
+  void BeforeRun(bool edit_lines, Encoding output_encoding) override;
+  void AfterRun() override;
+
+ private:
+  SystemConsole& console_;
 };
 
 }  // namespace polyroot::posix

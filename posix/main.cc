@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
   console = posix::InstallTestHooks(system_console);
 #endif
   const posix::SystemProcess process(argc > 0 ? argv[0] : "polyroot");
-  posix::SystemHost host;
+  posix::SystemHost host(system_console);
   return polyroot::RunProgram(argc, argv, *console, process, host);
 }

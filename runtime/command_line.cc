@@ -10,12 +10,12 @@
 namespace polyroot {
 namespace {
 
-enum Option { kEncoding, kQuiet, kDecimals, kTolerance, kPlot, kHelp, kVersion };
+enum Option { kEncoding, kQuiet, kDecimals, kTolerance, kPlot, kNoEdit, kHelp, kVersion };
 
 constexpr OptionSpec kOptions[] = {
-    {"encoding", true, '\0'},  {"quiet", false, 'q'}, {"decimals", true, '\0'},
-    {"tolerance", true, '\0'}, {"plot", false, '\0'}, {"help", false, '\0'},
-    {"version", false, '\0'},
+    {"encoding", true, '\0'},  {"quiet", false, 'q'},    {"decimals", true, '\0'},
+    {"tolerance", true, '\0'}, {"plot", false, '\0'},    {"no-edit", false, '\0'},
+    {"help", false, '\0'},     {"version", false, '\0'},
 };
 
 // The usage error's text, cut to its buffer but always ended by a line end.
@@ -116,6 +116,9 @@ void ParseCommandLine(int argc, const char* const* argv, CommandLine* command) {
         break;
       case kPlot:
         command->plot = true;
+        break;
+      case kNoEdit:
+        command->line_editing = false;
         break;
       case kEncoding:
         if (!ParseEncoding(event.value, &command->encoding)) {

@@ -88,7 +88,10 @@ int32_t RunProgram(int argc, const char* const* argv, platform::Console& console
   options.plot = command.plot;
   options.plot_columns = host.TerminalColumns();
   options.command_name = program;
-  return StartRun(console, process, options);
+  host.BeforeRun(command.line_editing, options.output_encoding);
+  const int32_t exit_code = StartRun(console, process, options);
+  host.AfterRun();
+  return exit_code;
 }
 
 }  // namespace polyroot

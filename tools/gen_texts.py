@@ -104,6 +104,8 @@ USAGE = [
      "      has about as many true decimals as EPS allows, no more\n"
      "  --plot     各区間の答えのあとに多項式のグラフを表示\n"
      "             plot the polynomial over each interval after its answer\n"
+     "  --no-edit  端末で行編集と履歴を使わない\n"
+     "             no line editing or history at a terminal\n"
      "  --help     この説明を表示して終了 / show this help and exit\n"
      "  --version  版を表示して終了 / show the version and exit\n"
      "\n"

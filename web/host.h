@@ -20,6 +20,9 @@ class SystemHost final : public platform::Host {
   // Every write is delivered when it returns: nothing is left for a close.
   int CloseOutput() override { return 0; }
   void DescribeError(int error, char* out, size_t capacity) override;
+  // Node.js leaves a terminal as it is; the page edits its own input line.
+  void BeforeRun(bool, Encoding) override {}
+  void AfterRun() override {}
 };
 
 }  // namespace polyroot::web

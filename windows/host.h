@@ -26,6 +26,9 @@ class SystemHost final : public platform::Host {
   int CloseOutput() override;
   // The system's message (FormatMessage), without its line end.
   void DescribeError(int error, char* out, size_t capacity) override;
+  // The console edits the lines itself.
+  void BeforeRun(bool, Encoding) override {}
+  void AfterRun() override {}
 
  private:
   SystemConsole& console_;

@@ -174,6 +174,18 @@ TEST(CommandLine, ToleranceValues) {
   EXPECT_EQ(none.tolerance.significand, 0x89705F4136B4A597u);
 }
 
+// --no-edit, alone and among others, and a value it does not take.
+TEST(CommandLine, NoEdit) {
+  EXPECT_TRUE(Parse({}).line_editing);
+  EXPECT_FALSE(Parse({"--no-edit"}).line_editing);
+  EXPECT_FALSE(Parse({"-q", "--no", "--decimals=3"}).line_editing);
+  const CommandLine got = Parse({"--no-edit=1"});
+  EXPECT_EQ(got.action, Action::kUsageError);
+  EXPECT_EQ(std::string(got.usage_message, got.usage_message_size),
+            "polyroot: option '--no-edit' doesn't allow an argument\n"
+            "Try 'polyroot --help' for more information.\n");
+}
+
 // An argument too long for the message is cut, and the message still ends
 // with a line end inside its room.
 TEST(CommandLine, LongArgumentIsCut) {

@@ -134,6 +134,7 @@ Process::~Process() {
   CloseFd(out_fd_);
   CloseFd(err_fd_);
   CloseFd(tty_fd_);
+  CloseFd(tty_settings_fd_);
   CloseFd(in_file_fd_);
   if (!out_file_.empty()) unlink(out_file_.c_str());
   if (!in_file_.empty()) unlink(in_file_.c_str());
@@ -189,12 +190,18 @@ void Process::Start(const ProcessOptions& o) {
     // exactly the bytes the program wrote.
     termios t{};
     tcgetattr(tty_slave, &t);
-    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
-    t.c_lflag |= ICANON | ISIG;
+    if (o.terminal_echo) {
+      t.c_lflag |= ECHO | ECHOE | ECHOK | ECHOCTL | ICANON | ISIG | IEXTEN;
+      t.c_oflag |= OPOST | ONLCR;
+    } else {
+      t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+      t.c_lflag |= ICANON | ISIG;
+      t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    }
     t.c_iflag |= ICRNL;
-    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tcsetattr(tty_slave, TCSANOW, &t);
     tty_fd_ = master;
+    tty_settings_fd_ = fcntl(master, F_DUPFD_CLOEXEC, 0);
   }
 
   switch (o.input_kind) {
@@ -558,6 +565,19 @@ bool Process::BlockedInRead() const {
   if (!call.empty()) return false;
   // Without that file: asleep in a pipe read.
   return ReadWholeFile("/proc/" + std::to_string(pid_) + "/wchan") == "pipe_read";
+}
+
+bool Process::TerminalSettings(struct termios* settings) const {
+  // The master reads the settings of its slave, which outlive the child.
+  return tty_settings_fd_ >= 0 && tcgetattr(tty_settings_fd_, settings) == 0;
+}
+
+void Process::ResizeTerminal(unsigned short rows, unsigned short columns) {
+  winsize size{};
+  size.ws_row = rows;
+  size.ws_col = columns;
+  if (tty_fd_ < 0 || ioctl(tty_fd_, TIOCSWINSZ, &size) != 0)
+    ADD_FAILURE() << "no terminal to resize";
 }
 
 bool Process::Stopped() const {

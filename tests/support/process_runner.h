@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstddef>
@@ -42,7 +43,8 @@ enum class OutputKind {
   kDevFull,     // /dev/full: every write fails with ENOSPC
   kFile,        // a regular file in a temporary directory, read back at the end
   kSeqPacket,   // a SOCK_SEQPACKET socketpair: one record per write(2)
-  kTerminal,    // the slave of a pseudo-terminal (echo and output processing off)
+  kTerminal,    // the slave of a pseudo-terminal (echo and output processing off,
+                //   unless ProcessOptions::terminal_echo)
   kDescriptor,  // ProcessOptions::output_fd, a descriptor the test opened
 };
 
@@ -69,6 +71,10 @@ struct ProcessOptions {
   // A terminal's size, as a program asks for it (TIOCGWINSZ).
   unsigned short terminal_rows = 24;
   unsigned short terminal_columns = 80;
+  // The terminal as a person has it: canonical input with echo (ECHOCTL
+  // included) and output processing (an LF goes out as CR LF). The master
+  // then reads what the screen receives.
+  bool terminal_echo = false;
   // Run the child in the "C" locale (LC_ALL=C), so that a terminal gets the
   // program's code page 932 bytes whatever locale the tests run in; false
   // keeps the caller's locale variables as they are.
@@ -129,6 +135,12 @@ class Process {
   // by a signal (both from /proc).
   bool BlockedInRead() const;
   bool Stopped() const;
+  // The terminal's settings as they are now (also after the child has
+  // ended); false when there is no terminal.
+  bool TerminalSettings(struct termios* settings) const;
+  // Gives the terminal a new size, as a window resized by a person (the
+  // program's process group gets SIGWINCH).
+  void ResizeTerminal(unsigned short rows, unsigned short columns);
   // Writes what is still queued, closes the input if asked, drains the
   // outputs and waits for the child, killing it when the deadline passes.
   ProcessResult Finish(Millis timeout = Millis(20000));
@@ -144,11 +156,12 @@ class Process {
   pid_t pid_ = -1;
   bool reaped_ = false;
   int wait_status_ = 0;
-  int in_fd_ = -1;       // write end of the input pipe
-  int out_fd_ = -1;      // read end of the output pipe or socket
-  int err_fd_ = -1;      // read end of the error pipe
-  int tty_fd_ = -1;      // pseudo-terminal master (input and output)
-  int in_file_fd_ = -1;  // InputKind::kFile: shares the child's file offset
+  int in_fd_ = -1;            // write end of the input pipe
+  int out_fd_ = -1;           // read end of the output pipe or socket
+  int err_fd_ = -1;           // read end of the error pipe
+  int tty_fd_ = -1;           // pseudo-terminal master (input and output)
+  int tty_settings_fd_ = -1;  // the same master, kept open to read the settings
+  int in_file_fd_ = -1;       // InputKind::kFile: shares the child's file offset
   std::string pending_input_;
   bool close_input_when_written_ = false;
   std::string out_;

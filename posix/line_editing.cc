@@ -1,0 +1,241 @@
+#include "posix/line_editing.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace polyroot::posix {
+namespace {
+
+using platform::IoResult;
+using platform::LineEditor;
+
+constexpr int kInputFd = 0;
+constexpr int kOutputFd = 1;
+// How long the rest of an escape sequence may take to arrive after its
+// first byte before that byte counts as the Escape key alone.
+constexpr int kEscapeWaitMs = 50;
+
+// What the signal handlers share with the editing loop.
+volatile sig_atomic_t editing = 0;  // the terminal is in the editing mode
+volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t resized = 0;
+termios person_settings;   // what the terminal had before the first line
+termios editing_settings;  // the editing mode
+
+constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+void GiveBackSettings() {
+  if (editing != 0) tcsetattr(kInputFd, TCSANOW, &person_settings);
+}
+
+void TakeSettingsAgain() {
+  if (editing != 0) tcsetattr(kInputFd, TCSANOW, &editing_settings);
+}
+
+void SetAction(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: the editing loop hears of it
+  sigaction(signal, &action, nullptr);
+}
+
+// The signal's own action, after the terminal is given back: it ends the
+// program when this handler returns, as it would have without the editor.
+void EndingSignal(int signal) {
+  const int saved_errno = errno;
+  GiveBackSettings();
+  editing = 0;
+  SetAction(signal, SIG_DFL);
+  raise(signal);
+  errno = saved_errno;
+}
+
+// The shell gets the terminal as the person had it while the program is
+// stopped; after fg the editing mode is back at once, wherever the program
+// is, and a line being typed is drawn again.
+void StopSignal(int signal) {
+  const int saved_errno = errno;
+  GiveBackSettings();
+  SetAction(signal, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signal);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(signal);  // stopped here until SIGCONT
+  SetAction(signal, StopSignal);
+  TakeSettingsAgain();
+  continued = 1;
+  errno = saved_errno;
+}
+
+// Continued after a stop that did not come through StopSignal (SIGSTOP):
+// a shell may have put its own settings on the terminal meanwhile.
+void ContinueSignal(int) {
+  const int saved_errno = errno;
+  TakeSettingsAgain();
+  continued = 1;
+  errno = saved_errno;
+}
+
+void ResizeSignal(int) { resized = 1; }
+
+// The handlers go only where the program's start left the default action:
+// a signal ignored from the start stays ignored.
+bool HasDefaultAction(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+         (current.sa_flags & SA_SIGINFO) == 0;
+}
+
+void InstallHandlers() {
+  for (const int signal : kEndingSignals) {
+    if (HasDefaultAction(signal)) SetAction(signal, EndingSignal);
+  }
+  if (HasDefaultAction(SIGTSTP)) SetAction(SIGTSTP, StopSignal);
+  if (HasDefaultAction(SIGCONT)) SetAction(SIGCONT, ContinueSignal);
+  if (HasDefaultAction(SIGWINCH)) SetAction(SIGWINCH, ResizeSignal);
+}
+
+// No canonical input and no echo; the signal keys, the flow control and the
+// output processing stay as the person has them.
+termios EditingMode(const termios& person) {
+  termios t = person;
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+int Columns() {
+  struct winsize size {};
+  if (ioctl(kOutputFd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+void WriteToTerminal(void*, const uint8_t* bytes, size_t count) {
+  while (count > 0) {
+    const ssize_t n = write(kOutputFd, bytes, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the screen is gone; the line is still read
+    bytes += n;
+    count -= static_cast<size_t>(n);
+  }
+}
+
+IoResult PlainRead(uint8_t* buffer, size_t capacity) {
+  for (;;) {
+    const ssize_t n = read(kInputFd, buffer, capacity);
+    if (n >= 0) return IoResult{static_cast<size_t>(n), 0};
+    if (errno != EINTR) return IoResult{0, errno};
+  }
+}
+
+}  // namespace
+
+bool LineEditingWanted(bool option) {
+  // A pipe or a file is told apart first, with one system call.
+  if (!option || isatty(kInputFd) != 1 || isatty(kOutputFd) != 1) return false;
+  const char* off = std::getenv("POLYROOT_NO_EDIT");
+  if (off != nullptr && off[0] != '\0' && std::strcmp(off, "0") != 0) return false;
+  const char* term = std::getenv("TERM");
+  return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+TerminalLineReader* StartLineEditing(Encoding encoding) {
+  static constinit TerminalLineReader reader;
+  reader.editor_.Attach(encoding, WriteToTerminal, nullptr);
+  return &reader;
+}
+
+IoResult TerminalLineReader::Read(uint8_t* buffer, size_t capacity) {
+  if (!has_line_) {
+    IoResult r{0, 0};
+    if (!Edit(&r)) return PlainRead(buffer, capacity);
+    if (!has_line_) return r;
+  }
+  size_t n = editor_.LineSize() - handed_over_;
+  if (n > capacity) n = capacity;
+  std::memcpy(buffer, editor_.Line() + handed_over_, n);
+  handed_over_ += n;
+  if (handed_over_ == editor_.LineSize()) has_line_ = false;
+  return IoResult{n, 0};
+}
+
+// The terminal goes into the editing mode at the first line and stays in
+// it until the run ends (RestoreTerminal), so that keys typed while the
+// program works wait, unechoed, and are edited after the next prompt.
+// False where the terminal is not one to edit in: the caller reads as
+// ever, for the whole run.
+bool TerminalLineReader::StartEditing() {
+  if (started_) return editing != 0;
+  started_ = true;
+  termios now;
+  if (tcgetattr(kInputFd, &now) != 0 || (now.c_lflag & ICANON) == 0 || (now.c_lflag & ECHO) == 0 ||
+      Columns() <= 0) {
+    return false;
+  }
+  person_settings = now;
+  editing_settings = EditingMode(now);
+  InstallHandlers();
+  editing = 1;
+  if (tcsetattr(kInputFd, TCSANOW, &editing_settings) != 0) {
+    editing = 0;
+    return false;
+  }
+  return true;
+}
+
+// One line through the editor; has_line_ tells whether it came, and
+// without it `result` holds the end of input or the failure.
+bool TerminalLineReader::Edit(IoResult* result) {
+  if (!StartEditing()) return false;
+  resized = 0;
+  editor_.Begin(Columns());
+  for (;;) {
+    if (continued != 0) {
+      continued = 0;
+      editor_.Continued(Columns());
+    }
+    if (resized != 0) {
+      resized = 0;
+      editor_.Resized(Columns());
+    }
+    if (editor_.InEscape()) {
+      pollfd wait{kInputFd, POLLIN, 0};
+      const int ready = poll(&wait, 1, kEscapeWaitMs);
+      if (ready == 0) editor_.EscapeTimedOut();
+      if (ready <= 0) continue;
+    }
+    uint8_t byte;
+    const ssize_t n = read(kInputFd, &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result->error = errno;
+      return true;
+    }
+    if (n == 0) return true;  // the terminal hung up: end of input
+    const LineEditor::Outcome outcome = editor_.Feed(byte);
+    if (outcome == LineEditor::Outcome::kEditing) continue;
+    if (outcome == LineEditor::Outcome::kLine) {
+      has_line_ = true;
+      handed_over_ = 0;
+    }
+    return true;
+  }
+}
+
+void RestoreTerminal() {
+  GiveBackSettings();
+  editing = 0;
+}
+
+}  // namespace polyroot::posix
