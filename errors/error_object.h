@@ -10,7 +10,7 @@
 
 #include "errors/error_classes.h"
 #include "errors/format_message.h"
-#include "errors/text.h"
+#include "text/text.h"
 
 namespace polyroot {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "errors/text.h"
+#include "text/text.h"
 
 namespace polyroot {
 

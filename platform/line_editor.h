@@ -30,7 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "errors/text.h"
+#include "text/text.h"
 
 namespace polyroot::platform {
 

@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "errors/text.h"
+#include "text/text.h"
 #include "platform/console.h"
 #include "platform/line_editor.h"
 

@@ -8,7 +8,7 @@
 #include "runtime/program.h"
 
 #if POLYROOT_TEST_HOOKS
-#include "posix/test_hooks.h"
+#include "tests/hooks/posix_hooks.h"
 #endif
 
 namespace posix = polyroot::posix;

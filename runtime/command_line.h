@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "errors/text.h"
+#include "text/text.h"
 #include "solver/dialogue.h"
 
 namespace polyroot {

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "errors/error_object.h"
-#include "errors/text.h"
+#include "text/text.h"
 
 namespace polyroot {
 

@@ -28,7 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "errors/text.h"
+#include "text/text.h"
 #include "solver/dialogue.h"
 #include "solver/solver_state.h"
 #include "streams/output.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "errors/text.h"
+#include "text/text.h"
 #include "platform/console.h"
 #include "platform/process.h"
 
@@ -18,7 +18,7 @@ struct RunState {
   platform::Console* console = nullptr;
   const platform::Process* process = nullptr;
   // The program's file name as started, without its directory, in each
-  // encoding a report can be written in (platform/name_encoding.h).
+  // encoding a report can be written in (text/name_encoding.h).
   char program_name[kEncodingCount][kProgramNameCapacity] = {};
   size_t program_name_size[kEncodingCount] = {};
   int32_t exit_code = 0;

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "errors/text.h"
+#include "text/text.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "runtime/plot.h"

@@ -2,7 +2,7 @@
 #ifndef POLYROOT_RUNTIME_USAGE_TEXTS_H_
 #define POLYROOT_RUNTIME_USAGE_TEXTS_H_
 
-#include "errors/text.h"
+#include "text/text.h"
 
 namespace polyroot::usage_text {
 

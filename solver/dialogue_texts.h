@@ -2,7 +2,7 @@
 #ifndef POLYROOT_SOLVER_DIALOGUE_TEXTS_H_
 #define POLYROOT_SOLVER_DIALOGUE_TEXTS_H_
 
-#include "errors/text.h"
+#include "text/text.h"
 
 namespace polyroot::dialogue_text {
 

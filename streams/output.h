@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "arith/extended.h"
-#include "errors/text.h"
+#include "text/text.h"
 #include "platform/console.h"
 
 namespace polyroot {

@@ -4,7 +4,8 @@ floors below it.
 
   includes  every #include of the program's own code in a program folder
             names a file of the same folder or of a lower floor, and none
-            names anything under tests/;
+            names anything under tests/ (but a system's main.cc, which
+            names the test build's hooks in tests/hooks/);
   calls     every symbol that a floor's library leaves undefined is defined
             by the same floor or a lower one (or by no floor at all: the C
             and C++ libraries); a low floor reaches a higher one only through
@@ -22,7 +23,7 @@ import sys
 
 # From the ground up. The systems share the top floor and never include
 # each other.
-FLOORS = ["arith", "errors", "platform", "numbers", "streams", "solver", "runtime"]
+FLOORS = ["text", "arith", "errors", "platform", "numbers", "streams", "solver", "runtime"]
 SYSTEMS = ["posix", "windows", "web"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -56,6 +57,12 @@ def check_includes(root):
                         target = m.group(1)
                         target_folder = target.split("/")[0]
                         where = "%s:%d: includes %s" % (rel, number, target)
+                        # A system's main.cc is also the test build's, which
+                        # takes its hooks from tests/hooks/ (under
+                        # POLYROOT_TEST_HOOKS); nothing else names test code.
+                        if target.startswith("tests/hooks/") and name == "main.cc" and (
+                            rel.split(os.sep)[0] in SYSTEMS):
+                            continue
                         if target_folder == "tests":
                             problems.append(where + " (test code)")
                         elif target_folder == folder:

@@ -17,7 +17,7 @@ GENERATED = {
     "tools/gen_texts.py": ["solver/dialogue_texts.inc", "runtime/usage_texts.inc",
                            "errors/message_table.inc"],
     "tools/gen_powers_of_ten.py": ["numbers/powers_of_ten.inc"],
-    "tools/gen_cp932_table.py": ["platform/cp932_table.inc"],
+    "tools/gen_cp932_table.py": ["text/cp932_table.inc"],
 }
 
 

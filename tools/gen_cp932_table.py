@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes platform/cp932_table.inc: every character outside ASCII that code
+"""Writes text/cp932_table.inc: every character outside ASCII that code
 page 932 can write, with its bytes, sorted by character, so that a file name
 (UTF-8 on Linux, UTF-16 on Windows) can be put into a code page 932 report.
 
@@ -46,7 +46,7 @@ def characters():
 
 def main(out_dir="."):
     rows = characters()
-    with open(os.path.join(out_dir, "platform/cp932_table.inc"), "w", encoding="ascii") as f:
+    with open(os.path.join(out_dir, "text/cp932_table.inc"), "w", encoding="ascii") as f:
         f.write(HEADER)
         f.write("// {character, bytes}: one byte below 0x100, else lead byte * 256 + trail byte.\n")
         f.write("inline constexpr Cp932Form kCp932Forms[%d] = {\n" % len(rows))

@@ -7,7 +7,7 @@
 #include "web/process.h"
 
 #if POLYROOT_TEST_HOOKS
-#include "web/test_hooks.h"
+#include "tests/hooks/web_hooks.h"
 #endif
 
 namespace {

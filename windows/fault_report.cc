@@ -5,7 +5,7 @@
 #include <csetjmp>
 
 #include "errors/raise.h"
-#include "platform/name_encoding.h"
+#include "text/name_encoding.h"
 #include "runtime/run_state.h"
 #include "windows/process.h"
 
@@ -33,7 +33,7 @@ FaultRecord RecordOf(const EXCEPTION_RECORD& r) {
   if (n != 0) {
     f.module_name = module_name_cp932;
     f.module_name_size =
-        platform::Cp932FromUtf8(module_name, n, module_name_cp932, sizeof module_name_cp932);
+        Cp932FromUtf8(module_name, n, module_name_cp932, sizeof module_name_cp932);
     f.module_name_utf8 = module_name;
     f.module_name_utf8_size = n;
   }

@@ -9,7 +9,7 @@
 #include "windows/process.h"
 
 #if POLYROOT_TEST_HOOKS
-#include "windows/test_hooks.h"
+#include "tests/hooks/windows_hooks.h"
 #endif
 
 namespace windows = polyroot::windows;

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/mask_override.h"
-#include "platform/name_encoding.h"
+#include "text/name_encoding.h"
 
 namespace polyroot::windows {
 namespace {
@@ -44,7 +44,7 @@ size_t CopyName(const wchar_t* path, size_t size, bool colon_too, char* out, siz
     if (path[i] == L'\\' || (colon_too && path[i] == L':')) start = i + 1;
   }
   static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
-  return platform::Utf8FromUtf16(reinterpret_cast<const char16_t*>(path + start), size - start, out,
+  return Utf8FromUtf16(reinterpret_cast<const char16_t*>(path + start), size - start, out,
                                  capacity);
 }
 

@@ -1,7 +1,7 @@
 // End-to-end: processor faults that nothing handles reach the error report,
 // on Linux through a signal handler, on Windows (run through Wine) through
 // structured exception handling. The faults are injected by the test build
-// polyroot_testhooks (runtime/test_hooks/injected_faults.h and each system's
+// polyroot_testhooks (tests/hooks/injected_faults.h and each system's
 // test_hooks.h), never by
 // the program itself; the one run of the program itself is under a
 // debugger that sends its instruction pointer to address 0.
@@ -68,7 +68,7 @@ std::string HooksProgram() {
 std::string HooksName() {
   return WindowsBuild() != nullptr ? "polyroot_testhooks.exe" : "polyroot_testhooks";
 }
-const char* HooksSource() { return "runtime/test_hooks/injected_faults.cc"; }
+const char* HooksSource() { return "tests/hooks/injected_faults.cc"; }
 
 struct FaultCase {
   const char* name;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "errors/messages.h"
-#include "errors/text.h"
+#include "text/text.h"
 #include "solver/dialogue_texts.h"
 #include "support/unit_support.h"
 

@@ -1,11 +1,11 @@
-#include "windows/test_hooks.h"
+#include "tests/hooks/windows_hooks.h"
 
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/test_hooks/injected_faults.h"
+#include "tests/hooks/injected_faults.h"
 #include "windows/process.h"
 
 namespace polyroot::windows {
@@ -32,7 +32,7 @@ const unsigned char kWriteCode[] = {0xA3, 0x20, 0x00, 0x00, 0x00,  // mov [0x20]
 }
 
 // The faults of code in no module and a software exception; the shared
-// ones are in runtime/test_hooks/injected_faults.cc.
+// ones are in tests/hooks/injected_faults.cc.
 void SystemFault(const char* kind) {
   if (std::strcmp(kind, "nomodule") == 0) RunOutsideTheImage(kReadCode, sizeof kReadCode);
   if (std::strcmp(kind, "nomodule_write") == 0) RunOutsideTheImage(kWriteCode, sizeof kWriteCode);

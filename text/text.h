@@ -1,7 +1,7 @@
 // A text of the program: its code page 932 bytes, which are what it writes,
 // and the same text in UTF-8 for a terminal that shows UTF-8.
-#ifndef POLYROOT_ERRORS_TEXT_H_
-#define POLYROOT_ERRORS_TEXT_H_
+#ifndef POLYROOT_TEXT_TEXT_H_
+#define POLYROOT_TEXT_TEXT_H_
 
 #include <cstddef>
 
@@ -37,4 +37,4 @@ inline Bytes TextIn(const Text& t, Encoding e) {
 
 }  // namespace polyroot
 
-#endif  // POLYROOT_ERRORS_TEXT_H_
+#endif  // POLYROOT_TEXT_TEXT_H_

@@ -10,13 +10,13 @@
 //       "continue search", as the system's does with a debugger attached.
 //   POLYROOT_TEST_FAULT=<kind>
 //       a processor fault at the first read of standard input
-//       (runtime/test_hooks/injected_faults.h has the kinds of both
+//       (tests/hooks/injected_faults.h has the kinds of both
 //       systems). Windows's own kinds:
 //         nomodule        a read of address 0x10 from code in no module
 //         nomodule_write  a write to address 0x20 from code in no module
 //         raise           a software exception with the code 0xE0001234
-#ifndef POLYROOT_WINDOWS_TEST_HOOKS_H_
-#define POLYROOT_WINDOWS_TEST_HOOKS_H_
+#ifndef POLYROOT_TESTS_HOOKS_WINDOWS_HOOKS_H_
+#define POLYROOT_TESTS_HOOKS_WINDOWS_HOOKS_H_
 
 #include "platform/console.h"
 
@@ -28,4 +28,4 @@ platform::Console* InstallTestHooks(platform::Console& system_console);
 
 }  // namespace polyroot::windows
 
-#endif  // POLYROOT_WINDOWS_TEST_HOOKS_H_
+#endif  // POLYROOT_TESTS_HOOKS_WINDOWS_HOOKS_H_

@@ -1,12 +1,12 @@
 // File names for the report: UTF-8 to code page 932 with '?' for what code
 // page 932 lacks, and UTF-16 to UTF-8.
-#include "platform/name_encoding.h"
+#include "text/name_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace polyroot::platform {
+namespace polyroot {
 namespace {
 
 std::string Cp932(const std::string& utf8, size_t capacity = 64) {
@@ -81,4 +81,4 @@ TEST(NameEncoding, Utf16ToUtf8) {
 }
 
 }  // namespace
-}  // namespace polyroot::platform
+}  // namespace polyroot

@@ -1,7 +1,7 @@
 // Only in the test build of the program (polyroot_testhooks), never in
-// polyroot: the trap that POLYROOT_TEST_FAULT=<kind> puts in (web/test_hooks.cc).
-#ifndef POLYROOT_WEB_TEST_HOOKS_H_
-#define POLYROOT_WEB_TEST_HOOKS_H_
+// polyroot: the trap that POLYROOT_TEST_FAULT=<kind> puts in (tests/hooks/web_hooks.cc).
+#ifndef POLYROOT_TESTS_HOOKS_WEB_HOOKS_H_
+#define POLYROOT_TESTS_HOOKS_WEB_HOOKS_H_
 
 #include "platform/console.h"
 
@@ -12,4 +12,4 @@ platform::Console* InstallTestHooks(platform::Console& system_console);
 
 }  // namespace polyroot::web
 
-#endif  // POLYROOT_WEB_TEST_HOOKS_H_
+#endif  // POLYROOT_TESTS_HOOKS_WEB_HOOKS_H_

@@ -1,16 +1,16 @@
 // Only in polyroot_testhooks: POLYROOT_TEST_FAULT=<kind> puts in a trap at
-// the first read of standard input (runtime/test_hooks/injected_faults.h).
+// the first read of standard input (tests/hooks/injected_faults.h).
 // WebAssembly's own kinds:
 //   oob          a read beyond the end of the memory
 //   unreachable  an unreachable instruction
 //   stack        (the common kind) recursion until the engine's stack runs out
-#include "web/test_hooks.h"
+#include "tests/hooks/web_hooks.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/test_hooks/injected_faults.h"
+#include "tests/hooks/injected_faults.h"
 #include "web/js_host.h"
 
 namespace polyroot::web {

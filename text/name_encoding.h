@@ -1,5 +1,5 @@
 // File names in the error report, which is written in code page 932 or in
-// UTF-8 (errors/text.h). The system gives a name as UTF-8 (Linux: the bytes
+// UTF-8 (text/text.h). The system gives a name as UTF-8 (Linux: the bytes
 // of argv[0], which Debian's locales make UTF-8) or as UTF-16 (Windows'
 // wide calls); the UTF-8 form goes into a UTF-8 report as it is, and a code
 // page 932 report gets each character's code page 932 bytes, or '?' for a
@@ -8,13 +8,13 @@
 //   "ﾎﾟﾘ"           -> "\xCE\xDF\xD8"     (half-width katakana: one byte each)
 //   "café"          -> "caf?"
 //   "\xFF" + "x"    -> "?x"               (a byte that starts no character)
-#ifndef POLYROOT_PLATFORM_NAME_ENCODING_H_
-#define POLYROOT_PLATFORM_NAME_ENCODING_H_
+#ifndef POLYROOT_TEXT_NAME_ENCODING_H_
+#define POLYROOT_TEXT_NAME_ENCODING_H_
 
 #include <cstddef>
 #include <cstdint>
 
-namespace polyroot::platform {
+namespace polyroot {
 
 // Code page 932 bytes of `utf8` as above. A character whose bytes would not
 // fit in `capacity` is left out with everything after it. Returns the
@@ -31,6 +31,6 @@ size_t Utf8FromUtf16(const char16_t* units, size_t count, char* out, size_t capa
 // byte * 256 + trail byte; 0 when code page 932 has none.
 uint16_t Cp932FormOf(char32_t character);
 
-}  // namespace polyroot::platform
+}  // namespace polyroot
 
-#endif  // POLYROOT_PLATFORM_NAME_ENCODING_H_
+#endif  // POLYROOT_TEXT_NAME_ENCODING_H_

@@ -1,4 +1,4 @@
-#include "runtime/test_hooks/injected_faults.h"
+#include "tests/hooks/injected_faults.h"
 
 #include <cstdint>
 #include <cstring>

@@ -17,10 +17,10 @@
 //                   a report (of a raised error)
 //   final_write     no fault at the read; a read fault at a write after the
 //                   run's window, in EndRun's delivery
-// Every other kind goes to the system's hooks (posix/test_hooks.h,
-// windows/test_hooks.h): code outside the image and the like.
-#ifndef POLYROOT_RUNTIME_TEST_HOOKS_INJECTED_FAULTS_H_
-#define POLYROOT_RUNTIME_TEST_HOOKS_INJECTED_FAULTS_H_
+// Every other kind goes to the system's hooks (tests/hooks/posix_hooks.h,
+// tests/hooks/windows_hooks.h): code outside the image and the like.
+#ifndef POLYROOT_TESTS_HOOKS_INJECTED_FAULTS_H_
+#define POLYROOT_TESTS_HOOKS_INJECTED_FAULTS_H_
 
 #include "platform/console.h"
 
@@ -37,4 +37,4 @@ platform::Console* InstallFaultingConsole(platform::Console& inner, const char* 
 
 }  // namespace polyroot::test_hooks
 
-#endif  // POLYROOT_RUNTIME_TEST_HOOKS_INJECTED_FAULTS_H_
+#endif  // POLYROOT_TESTS_HOOKS_INJECTED_FAULTS_H_

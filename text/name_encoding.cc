@@ -1,6 +1,6 @@
-#include "platform/name_encoding.h"
+#include "text/name_encoding.h"
 
-namespace polyroot::platform {
+namespace polyroot {
 namespace {
 
 struct Cp932Form {
@@ -8,7 +8,7 @@ struct Cp932Form {
   uint16_t bytes;
 };
 
-#include "platform/cp932_table.inc"
+#include "text/cp932_table.inc"
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -108,4 +108,4 @@ size_t Utf8FromUtf16(const char16_t* units, size_t count, char* out, size_t capa
   return n;
 }
 
-}  // namespace polyroot::platform
+}  // namespace polyroot

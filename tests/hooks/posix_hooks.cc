@@ -1,4 +1,4 @@
-#include "posix/test_hooks.h"
+#include "tests/hooks/posix_hooks.h"
 
 #include <sys/mman.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/test_hooks/injected_faults.h"
+#include "tests/hooks/injected_faults.h"
 
 namespace polyroot::posix {
 namespace {
@@ -66,7 +66,7 @@ const unsigned char kHalt[] = {0xF4};  // hlt
 #endif
 
 // The faults of code outside the image; the shared ones are in
-// runtime/test_hooks/injected_faults.cc.
+// tests/hooks/injected_faults.cc.
 void SystemFault(const char* kind) {
 #if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
   if (std::strcmp(kind, "nomodule") == 0) RunOutsideTheImage(kReadCode, sizeof kReadCode);
