@@ -13,6 +13,40 @@ constexpr int64_t kExponentCap = 2 * kPowerOfTenLimit;
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
+constexpr size_t kExactDigits = 19;
+
+// A token's digits, leading zeros included, as the value a * 10 + digit
+// gives when they are taken one by one from a = 0 in extended steps. The
+// first 19 are gathered as an integer: below 10^19 < 2^64, every such step
+// is exact, so one conversion at the end gives the same value, and an exact
+// step raises no condition. From the 20th digit on a sum can round, so
+// those take the checked extended steps.
+class Digits {
+ public:
+  // Takes the run of digits from t[i] on; returns the index after it.
+  size_t TakeRun(const uint8_t* t, size_t i, size_t size) {
+    const size_t exact_end = size - i > kExactDigits - count_ ? i + (kExactDigits - count_) : size;
+    const size_t start = i;
+    for (; i < exact_end && IsDigit(t[i]); ++i) exact_ = exact_ * 10 + (t[i] - '0');
+    count_ += i - start;
+    if (i < size && IsDigit(t[i])) {
+      if (count_ == kExactDigits) rounded_ = ExtendedFromUint(exact_);
+      for (; i < size && IsDigit(t[i]); ++i) {
+        rounded_ = SumOf(ProductOf(rounded_, ExtendedFromInt(10)), ExtendedFromInt(t[i] - '0'));
+        ++count_;
+      }
+    }
+    return i;
+  }
+
+  Extended Value() const { return count_ <= kExactDigits ? ExtendedFromUint(exact_) : rounded_; }
+
+ private:
+  uint64_t exact_ = 0;
+  size_t count_ = 0;
+  Extended rounded_ = ExtendedFromInt(0);
+};
+
 }  // namespace
 
 bool ParseRealToken(const uint8_t* t, size_t size, Extended* value) {
@@ -25,18 +59,13 @@ bool ParseRealToken(const uint8_t* t, size_t size, Extended* value) {
   }
   if (i == size) return false;
 
-  const Extended ten = ExtendedFromInt(10);
-  Extended a = ExtendedFromInt(0);
+  Digits digits;
+  i = digits.TakeRun(t, i, size);
   int32_t fraction_digits = 0;
-  // Exact up to 19 digits; beyond, a sum is rounded (inexact).
-  for (; i < size && IsDigit(t[i]); ++i) {
-    a = SumOf(ProductOf(a, ten), ExtendedFromInt(t[i] - '0'));
-  }
   if (i < size && t[i] == '.') {
-    for (++i; i < size && IsDigit(t[i]); ++i) {
-      a = SumOf(ProductOf(a, ten), ExtendedFromInt(t[i] - '0'));
-      ++fraction_digits;
-    }
+    const size_t start = i + 1;
+    i = digits.TakeRun(t, start, size);
+    fraction_digits = static_cast<int32_t>(i - start);
   }
   int64_t exponent = 0;
   if (i < size && (t[i] == 'E' || t[i] == 'e')) {
@@ -55,7 +84,8 @@ bool ParseRealToken(const uint8_t* t, size_t size, Extended* value) {
   }
   if (i != size) return false;
 
-  a = ScaleByPowerOfTen(a, static_cast<int32_t>(exponent - fraction_digits));
+  const Extended a =
+      ScaleByPowerOfTen(digits.Value(), static_cast<int32_t>(exponent - fraction_digits));
   *value = negative ? -a : a;
   return true;
 }

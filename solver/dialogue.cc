@@ -95,12 +95,16 @@ void ShowSignKept(double typed_right, double* lo, double* hi) {
 
 // Pseudo-random points between the typed ends until the sign differs from
 // the left end's; LeftEnd and Width keep their typed values meanwhile.
+// kQuietFaults is QuietConditionsFault(), which nothing changes during a
+// search: read once, it costs the loop no test.
+template <bool kQuietFaults>
 void TryRandomPoints(const SignBound& bound) {
   const double typed_right = s.RightEnd;
   double region_lo = 1.0;
   double region_hi = 0.0;  // empty
   s.TryCount = 0;
-  // Nothing in the loop changes them: each is loaded and widened once.
+  // Nothing in the loop changes them. The x87 multiplies and adds a double
+  // from memory in one instruction each; the software type converts once.
   const double width = s.Width;
   const double left = s.LeftEnd;
   const Extended extended_width = X(width);
@@ -111,13 +115,14 @@ void TryRandomPoints(const SignBound& bound) {
     double point;
     // The double route saves the software type's arithmetic; the x87 does
     // the statement in fewer instructions than the route's tests take.
-    if (!(kSoftwareExtended && TryPointInDouble(seed, width, left, &point))) {
+    if (!(kSoftwareExtended && TryPointInDouble(seed, width, left, &point, kQuietFaults))) {
       const Extended value = RandomValue(seed);
-      point = RoundToDouble(value * extended_width + extended_left);
+      point = kSoftwareExtended ? RoundToDouble(value * extended_width + extended_left)
+                                : RoundToDouble(value * X(width) + X(left));
       // A NaN or an infinity anywhere on the way ends in the point, so a
       // finite point means none of the statement's checks could fire, unless
       // the quiet conditions fault: then the checked statement always runs.
-      if (!std::isfinite(point) || QuietConditionsFault()) {
+      if (kQuietFaults || !std::isfinite(point)) {
         point = StoreDouble(CheckedResult(
             SumOf(CheckedResult(ProductOf(value, LoadDouble(width))), LoadDouble(left))));
       }
@@ -134,15 +139,16 @@ void TryRandomPoints(const SignBound& bound) {
 // root becomes RightEnd with sign 0 and ends the loop. Near a large root the
 // ends can become neighbouring doubles more than the tolerance apart; the
 // midpoint then rounds to one of them and no step could change anything
-// again, so the search stops there.
+// again, so the search stops there. kQuietFaults as for the tries.
+template <bool kQuietFaults>
 void Bisect(const SignBound& bound) {
   bool double_route = false;  // once true, true for the rest of the search
-  while (SignProduct() < 0 && WiderThanTolerance(s.LeftEnd, s.RightEnd)) {
+  while (SignProduct() < 0 && WiderThanTolerance(s.LeftEnd, s.RightEnd, kQuietFaults)) {
     double midpoint;
-    if (!double_route) double_route = StaysInDoubleRoute(s.LeftEnd, s.RightEnd);
+    if (!double_route) double_route = StaysInDoubleRoute(s.LeftEnd, s.RightEnd, kQuietFaults);
     if (double_route) {
       midpoint = (s.LeftEnd + s.RightEnd) * 0.5;
-    } else if (!MidpointInDouble(s.LeftEnd, s.RightEnd, &midpoint)) {
+    } else if (!MidpointInDouble(s.LeftEnd, s.RightEnd, &midpoint, kQuietFaults)) {
       midpoint =
           StoreDouble(QuotientOf(SumOf(LoadDouble(s.LeftEnd), LoadDouble(s.RightEnd)), X(2.0)));
     }
@@ -180,7 +186,12 @@ void SearchRoot() {
   s.LeftSign = PolySignWithin(bound, s.LeftEnd);
   s.RightSign = PolySignWithin(bound, s.RightEnd);
   s.Width = StoreDouble(CheckedResult(DifferenceOf(LoadDouble(s.RightEnd), LoadDouble(s.LeftEnd))));
-  TryRandomPoints(bound);
+  const bool quiet_faults = QuietConditionsFault();
+  if (quiet_faults) {
+    TryRandomPoints<true>(bound);
+  } else {
+    TryRandomPoints<false>(bound);
+  }
   if (SignProduct() > 0) {
     WriteText(kNoSignChange);
     WriteLine();
@@ -188,7 +199,11 @@ void SearchRoot() {
     CheckIO();
     return;
   }
-  Bisect(bound);
+  if (quiet_faults) {
+    Bisect<true>(bound);
+  } else {
+    Bisect<false>(bound);
+  }
   WriteText(kRootPrefix);
   EndWrite();
   CheckIO();

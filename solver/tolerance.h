@@ -29,10 +29,13 @@ namespace polyroot {
 inline constexpr double kAboveTolerance = 1.000000000001e-9;
 inline constexpr double kBelowTolerance = 0.999999999999e-9;
 
-inline bool WiderThanTolerance(double l, double r) {
+// quiet_conditions_fault: QuietConditionsFault(), which the halving reads
+// once for its whole loop.
+inline bool WiderThanTolerance(double l, double r,
+                               bool quiet_conditions_fault = QuietConditionsFault()) {
   // Where the quiet conditions fault, the extended difference must be
   // checked for them every time.
-  if (!QuietConditionsFault()) {
+  if (!quiet_conditions_fault) {
     const double d = std::fabs(r - l);
     if (d > kAboveTolerance) return true;
     if (d < kBelowTolerance) return false;

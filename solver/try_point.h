@@ -69,11 +69,13 @@ inline int32_t Exponent(uint64_t bits) {
 
 // True and *point set when the double route gives the extended statement's
 // bits for the try with this seed (the value seed * 2^-32); never where the
-// quiet conditions fault: the statement must check for them.
-inline bool TryPointInDouble(uint32_t seed, double width, double left, double* point) {
+// quiet conditions fault: the statement must check for them (the tries read
+// QuietConditionsFault() once for their whole loop).
+inline bool TryPointInDouble(uint32_t seed, double width, double left, double* point,
+                             bool quiet_conditions_fault = QuietConditionsFault()) {
   using namespace try_point;
   if constexpr (!kDoubleArithmetic) return false;
-  if (QuietConditionsFault()) return false;
+  if (quiet_conditions_fault) return false;
   const uint64_t bw = std::bit_cast<uint64_t>(width);
   const uint64_t bl = std::bit_cast<uint64_t>(left);
   const uint32_t ew = ExponentField(bw);
