@@ -372,8 +372,12 @@ inline SoftExtended ExtendedFromInt(int64_t i) {
 
 inline constexpr bool IsNaN(SoftExtended x) {
   // All-ones exponent with anything but the bare integer bit: NaNs, and the
-  // pseudo-NaN/pseudo-infinity encodings the x87 also refuses as operands.
-  return x.exponent() == 0x7FFF && x.significand() != (uint64_t{1} << 63);
+  // pseudo-NaN/pseudo-infinity encodings the x87 also refuses as operands;
+  // and the unnormals (integer bit clear above exponent 0), which it refuses
+  // too: compared with themselves, all of them are unordered.
+  const bool integer_bit = (x.significand() & detail::kIntegerBit) != 0;
+  return x.exponent() == 0x7FFF ? x.significand() != detail::kIntegerBit
+                                : x.exponent() != 0 && !integer_bit;
 }
 inline constexpr bool IsInfinite(SoftExtended x) {
   return x.exponent() == 0x7FFF && x.significand() == (uint64_t{1} << 63);
