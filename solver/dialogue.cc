@@ -139,9 +139,10 @@ void TryRandomPoints(const SignBound& bound) {
 // root becomes RightEnd with sign 0 and ends the loop. Near a large root the
 // ends can become neighbouring doubles more than the tolerance apart; the
 // midpoint then rounds to one of them and no step could change anything
-// again, so the search stops there. kQuietFaults as for the tries.
-template <bool kQuietFaults>
-void Bisect(const SignBound& bound) {
+// again, so the search stops there. kQuietFaults as for the tries;
+// sign_at(x) is PolySignWithin(bound, x).
+template <bool kQuietFaults, typename SignAt>
+void Bisect(SignAt sign_at) {
   bool double_route = false;  // once true, true for the rest of the search
   while (SignProduct() < 0 && WiderThanTolerance(s.LeftEnd, s.RightEnd, kQuietFaults)) {
     double midpoint;
@@ -154,7 +155,7 @@ void Bisect(const SignBound& bound) {
     }
     s.Midpoint = midpoint;
     if (s.Midpoint == s.LeftEnd || s.Midpoint == s.RightEnd) break;
-    const int32_t sign = PolySignWithin(bound, s.Midpoint);
+    const int32_t sign = sign_at(s.Midpoint);
     if (sign == s.LeftSign) {
       s.LeftEnd = s.Midpoint;
     } else {
@@ -199,10 +200,17 @@ void SearchRoot() {
     CheckIO();
     return;
   }
+  const auto any_degree = [&bound](double x) { return PolySignWithin(bound, x); };
   if (quiet_faults) {
-    Bisect<true>(bound);
+    Bisect<true>(any_degree);
+  } else if (s.Degree >= 0 && s.Degree < kCoefficientCount) {
+    // A loop for each degree: the evaluation inline in it.
+    sign_filter::ByDegree(s.Degree, [&bound](auto degree) {
+      constexpr int32_t kDegree = decltype(degree)::value;
+      Bisect<false>([&bound](double x) { return PolySignWithinDegree<kDegree>(bound, x); });
+    });
   } else {
-    Bisect<false>(bound);
+    Bisect<false>(any_degree);
   }
   WriteText(kRootPrefix);
   EndWrite();
