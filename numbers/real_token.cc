@@ -27,7 +27,9 @@ class Digits {
   size_t TakeRun(const uint8_t* t, size_t i, size_t size) {
     const size_t exact_end = size - i > kExactDigits - count_ ? i + (kExactDigits - count_) : size;
     const size_t start = i;
-    for (; i < exact_end && IsDigit(t[i]); ++i) exact_ = exact_ * 10 + (t[i] - '0');
+    uint64_t exact = exact_;  // a local: the loop keeps it in a register
+    for (; i < exact_end && IsDigit(t[i]); ++i) exact = exact * 10 + (t[i] - '0');
+    exact_ = exact;
     count_ += i - start;
     if (i < size && IsDigit(t[i])) {
       if (count_ == kExactDigits) rounded_ = ExtendedFromUint(exact_);

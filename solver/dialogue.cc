@@ -93,6 +93,31 @@ void ShowSignKept(double typed_right, double* lo, double* hi) {
   *hi = b;
 }
 
+// The try statement's point for a seed: value * width + left, the product
+// and the sum in extended, stored as a double (extended_width and
+// extended_left are width and left, converted once by the caller).
+template <bool kQuietFaults>
+[[gnu::always_inline]] inline double TryPoint(uint32_t seed, double width, double left,
+                                              Extended extended_width, Extended extended_left) {
+  double point;
+  // The double route saves the software type's arithmetic; the x87 does
+  // the statement in fewer instructions than the route's tests take.
+  if (kSoftwareExtended && TryPointInDouble(seed, width, left, &point, kQuietFaults)) {
+    return point;
+  }
+  const Extended value = RandomValue(seed);
+  point = kSoftwareExtended ? RoundToDouble(value * extended_width + extended_left)
+                            : RoundToDouble(value * X(width) + X(left));
+  // A NaN or an infinity anywhere on the way ends in the point, so a
+  // finite point means none of the statement's checks could fire, unless
+  // the quiet conditions fault: then the checked statement always runs.
+  if (kQuietFaults || !std::isfinite(point)) {
+    point = StoreDouble(
+        CheckedResult(SumOf(CheckedResult(ProductOf(value, LoadDouble(width))), LoadDouble(left))));
+  }
+  return point;
+}
+
 // Pseudo-random points between the typed ends until the sign differs from
 // the left end's; LeftEnd and Width keep their typed values meanwhile.
 // kQuietFaults is QuietConditionsFault(), which nothing changes during a
@@ -109,28 +134,31 @@ void TryRandomPoints(const SignBound& bound) {
   const double left = s.LeftEnd;
   const Extended extended_width = X(width);
   const Extended extended_left = X(left);
+  // A try shown to land where the sign is known (TryLandsWithin) has the
+  // left end's sign, and the software type need not compute it: only the
+  // last try's point is kept (as RightEnd), so it is computed if it was one.
+  bool last_unmade = false;
+  uint32_t last_seed = 0;
   while (SignProduct() > 0 && s.TryCount < kMaxTries) {
     if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
     const uint32_t seed = NextRandomSeed();
-    double point;
-    // The double route saves the software type's arithmetic; the x87 does
-    // the statement in fewer instructions than the route's tests take.
-    if (!(kSoftwareExtended && TryPointInDouble(seed, width, left, &point, kQuietFaults))) {
-      const Extended value = RandomValue(seed);
-      point = kSoftwareExtended ? RoundToDouble(value * extended_width + extended_left)
-                                : RoundToDouble(value * X(width) + X(left));
-      // A NaN or an infinity anywhere on the way ends in the point, so a
-      // finite point means none of the statement's checks could fire, unless
-      // the quiet conditions fault: then the checked statement always runs.
-      if (kQuietFaults || !std::isfinite(point)) {
-        point = StoreDouble(CheckedResult(
-            SumOf(CheckedResult(ProductOf(value, LoadDouble(width))), LoadDouble(left))));
+    if constexpr (kSoftwareExtended && !kQuietFaults) {
+      last_unmade =
+          region_lo <= region_hi && TryLandsWithin(seed, width, left, region_lo, region_hi);
+      if (last_unmade) {
+        last_seed = seed;
+        s.RightSign = s.LeftSign;
+        continue;
       }
     }
+    const double point = TryPoint<kQuietFaults>(seed, width, left, extended_width, extended_left);
     s.RightEnd = point;
     if (s.TryCount == kTriesBeforeRegion) ShowSignKept(typed_right, &region_lo, &region_hi);
     s.RightSign =
         point >= region_lo && point <= region_hi ? s.LeftSign : PolySignWithin(bound, s.RightEnd);
+  }
+  if (last_unmade) {
+    s.RightEnd = TryPoint<kQuietFaults>(last_seed, width, left, extended_width, extended_left);
   }
 }
 

@@ -27,6 +27,7 @@
 #define POLYROOT_SOLVER_TRY_POINT_H_
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "arith/fp_environment.h"
@@ -99,6 +100,29 @@ inline bool TryPointInDouble(uint32_t seed, double width, double left, double* p
   }
   *point = product + left;
   return true;
+}
+
+// Whether the try with this seed, computed as the statement computes it,
+// lands in [lo, hi], shown without computing it: true only where it does.
+// With X = value * width + left exactly, the statement's product is within
+// |value * width| 2^-64 of the exact one, so X in [lo + d, hi - d] with
+// d = |value * width| 2^-63 puts the extended sum in [lo, hi], and rounding
+// (monotonic, lo and hi being doubles) keeps it there, to the stored point.
+// The double estimate p = fl(fl(value * width) + left) is within
+// 2^-52 (|P| + |left|) + 2^-1073 of X (P the double product; the last term
+// for subnormal roundings); the margin m below is more than twice both
+// together, which also covers the roundings of m, p - lo and hi - p. |p| and
+// m no more than 2^1000 keep every value finite, so no check of the
+// statement could fire either (where the quiet conditions do not fault).
+inline bool TryLandsWithin(uint32_t seed, double width, double left, double lo, double hi) {
+  using namespace try_point;
+  if constexpr (!kDoubleArithmetic) return false;
+  constexpr double kLimit = 0x1p1000;
+  const double product = static_cast<double>(seed) * kSeedScale * width;
+  const double p = product + left;
+  const double m = 0x1p-50 * (std::fabs(product) + std::fabs(left)) + 0x1p-1020;
+  if (!(std::fabs(p) <= kLimit && m <= kLimit)) return false;
+  return p - lo >= m && hi - p >= m;
 }
 
 }  // namespace polyroot
