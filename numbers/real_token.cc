@@ -15,6 +15,16 @@ bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 constexpr size_t kExactDigits = 19;
 
+// The checked extended steps a * 10 + digit for the digits t[begin, end).
+// Out of line: few numbers have more than 19 digits, and its calls would
+// cost every other number saved registers.
+[[gnu::noinline]] Extended TakeRounded(const uint8_t* t, size_t begin, size_t end, Extended a) {
+  for (size_t i = begin; i < end; ++i) {
+    a = SumOf(ProductOf(a, ExtendedFromInt(10)), ExtendedFromInt(t[i] - '0'));
+  }
+  return a;
+}
+
 // A token's digits, leading zeros included, as the value a * 10 + digit
 // gives when they are taken one by one from a = 0 in extended steps. The
 // first 19 are gathered as an integer: below 10^19 < 2^64, every such step
@@ -24,20 +34,20 @@ constexpr size_t kExactDigits = 19;
 class Digits {
  public:
   // Takes the run of digits from t[i] on; returns the index after it.
-  size_t TakeRun(const uint8_t* t, size_t i, size_t size) {
-    const size_t exact_end = size - i > kExactDigits - count_ ? i + (kExactDigits - count_) : size;
+  [[gnu::always_inline]] size_t TakeRun(const uint8_t* t, size_t i, size_t size) {
+    const size_t room = count_ < kExactDigits ? kExactDigits - count_ : 0;
+    const size_t exact_end = size - i > room ? i + room : size;
     const size_t start = i;
     uint64_t exact = exact_;  // a local: the loop keeps it in a register
     for (; i < exact_end && IsDigit(t[i]); ++i) exact = exact * 10 + (t[i] - '0');
     exact_ = exact;
-    count_ += i - start;
     if (i < size && IsDigit(t[i])) {
-      if (count_ == kExactDigits) rounded_ = ExtendedFromUint(exact_);
-      for (; i < size && IsDigit(t[i]); ++i) {
-        rounded_ = SumOf(ProductOf(rounded_, ExtendedFromInt(10)), ExtendedFromInt(t[i] - '0'));
-        ++count_;
-      }
+      if (i - start + count_ == kExactDigits) rounded_ = ExtendedFromUint(exact_);
+      const size_t rounded_start = i;
+      while (i < size && IsDigit(t[i])) ++i;
+      rounded_ = TakeRounded(t, rounded_start, i, rounded_);
     }
+    count_ += i - start;
     return i;
   }
 
