@@ -381,7 +381,7 @@ int BinaryExponent(SoftExtended x) {
   return u.exponent;
 }
 
-uint64_t RoundToUint64(SoftExtended x) {
+uint64_t detail::RoundToUint64(SoftExtended x) {
   const Unpacked u = Unpack(x);
   if (u.kind == Kind::kNaN || u.kind == Kind::kRefused || u.kind == Kind::kZero) return 0;
   if (u.kind == Kind::kInfinite || u.exponent >= 64) return u.negative ? 0 : UINT64_MAX;
