@@ -15,7 +15,7 @@
 # machine's load (the load average is printed with it). Environment: RUNS
 # (interleaved runs of the whole run, default 1000), BUILD_ROOT (the three
 # benchmark builds, default build-compare; built or brought up to date
-# here), OUT (default /tmp/polyroot-guard). About 5 minutes on 2 cores once
+# here), OUT (default /tmp/polyroot-guard). Under a minute on 2 cores once
 # the builds exist.
 # Needs: valgrind, python3 (Debian packages), and libbenchmark-dev for the
 # benchmark builds.
