@@ -169,8 +169,10 @@ void TryRandomPoints(const SignBound& bound) {
 // midpoint then rounds to one of them and no step could change anything
 // again, so the search stops there. kQuietFaults as for the tries;
 // sign_at(x) is PolySignWithin(bound, x).
+// Out of line, each loop by itself: a run then touches only the pages of
+// its degree's loop (a page fault costs more than the call).
 template <bool kQuietFaults, typename SignAt>
-void Bisect(SignAt sign_at) {
+[[gnu::noinline]] void Bisect(SignAt sign_at) {
   bool double_route = false;  // once true, true for the rest of the search
   while (SignProduct() < 0 && WiderThanTolerance(s.LeftEnd, s.RightEnd, kQuietFaults)) {
     double midpoint;
