@@ -22,8 +22,13 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
-polyroot="$(realpath "${1:-$root/build/polyroot}")"
 out="${OUT:-/tmp/polyroot-guard}"
+mkdir -p "$out"
+# A copy, written as an installer writes it: a file just written by the
+# linker takes more page faults to start (35 against 31 for the typical run
+# here), which would count against the program.
+cp "$(realpath "${1:-$root/build/polyroot}")" "$out/polyroot"
+polyroot="$out/polyroot"
 runs="${RUNS:-1000}"
 build_root="${BUILD_ROOT:-build-compare}"
 python=/usr/bin/python3
@@ -42,7 +47,8 @@ done
 per_interval=$(echo "$total / 100000" | bc -l)
 
 # The typical run against the floor.
-cc -O2 -static -o "$out/floor" "$here/floor/floor.c"
+cc -O2 -static -o "$out/floor.linked" "$here/floor/floor.c"
+cp "$out/floor.linked" "$out/floor"
 cc -O2 -o "$out/interleave" "$here/floor/interleave.c"
 input="$here/floor/typical.in"
 "$out/floor" <"$input" >"$out/expected.bin"
