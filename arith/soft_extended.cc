@@ -24,7 +24,10 @@ constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 // The bit that makes a NaN quiet; the x87 sets it on any NaN it passes on.
 constexpr uint64_t kQuietBit = uint64_t{1} << 62;
 
-enum class Kind { kZero, kFinite, kInfinite, kNaN };
+// kRefused: an encoding the x87 will not compute with (an unnormal, a
+// pseudo-infinity or a pseudo-NaN: the integer bit clear where it must be
+// set).
+enum class Kind { kZero, kFinite, kInfinite, kNaN, kRefused };
 
 // A decoded operand. For kFinite, `significand` has its top bit set and the
 // value is significand * 2^(exponent - 63): subnormals are normalized here
@@ -39,6 +42,7 @@ struct Unpacked {
 Unpacked Unpack(SoftExtended x) {
   const uint64_t sig = x.significand();
   if (x.exponent() == kMaxBiasedExponent) {
+    if ((sig & kIntegerBit) == 0) return {Kind::kRefused, x.negative(), 0, sig};
     return {sig == kIntegerBit ? Kind::kInfinite : Kind::kNaN, x.negative(), 0, sig};
   }
   if (x.exponent() == 0) {
@@ -47,10 +51,7 @@ Unpacked Unpack(SoftExtended x) {
     const int shift = std::countl_zero(sig);
     return {Kind::kFinite, x.negative(), kMinNormalExponent - shift, sig << shift};
   }
-  if ((sig & kIntegerBit) == 0) {
-    // An unnormal: the x87 rejects it as an invalid operand.
-    return {Kind::kNaN, x.negative(), 0, sig};
-  }
+  if ((sig & kIntegerBit) == 0) return {Kind::kRefused, x.negative(), 0, sig};
   return {Kind::kFinite, x.negative(), x.exponent() - kExtendedBias, sig};
 }
 
@@ -63,6 +64,12 @@ SoftExtended Infinity(bool negative) {
 // inf-inf, 0/0, inf/inf): the negative quiet "real indefinite".
 SoftExtended DefaultNaN() {
   return SoftExtended(true, kMaxBiasedExponent, kIntegerBit | kQuietBit);
+}
+
+// An operation with a refused operand is an invalid operation, whatever the
+// other operand, a NaN included.
+bool AnyRefused(const Unpacked& a, const Unpacked& b) {
+  return a.kind == Kind::kRefused || b.kind == Kind::kRefused;
 }
 
 SoftExtended Quieted(SoftExtended nan) {
@@ -174,6 +181,7 @@ SoftExtended AddFinite(const Unpacked& a, const Unpacked& b) {
 SoftExtended detail::Add(SoftExtended a, SoftExtended b, bool b_negative) {
   Unpacked ua = Unpack(a);
   Unpacked ub = Unpack(b);
+  if (AnyRefused(ua, ub)) return DefaultNaN();
   if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return PropagateNaN(a, b);
   ub.negative = b_negative;
   if (ua.kind == Kind::kInfinite || ub.kind == Kind::kInfinite) {
@@ -213,7 +221,9 @@ Order CompareMagnitudes(const Unpacked& a, const Unpacked& b) {
 Order detail::Compare(SoftExtended a, SoftExtended b) {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
-  if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return Order::kUnordered;
+  if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN || AnyRefused(ua, ub)) {
+    return Order::kUnordered;
+  }
   if (ua.kind == Kind::kZero && ub.kind == Kind::kZero) return Order::kEqual;
   if (ua.negative != ub.negative) return ua.negative ? Order::kLess : Order::kGreater;
   // Same sign: order the magnitudes, then flip for negatives.
@@ -225,6 +235,7 @@ Order detail::Compare(SoftExtended a, SoftExtended b) {
 SoftExtended detail::Multiply(SoftExtended a, SoftExtended b) {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
+  if (AnyRefused(ua, ub)) return DefaultNaN();
   if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return PropagateNaN(a, b);
   const bool negative = ua.negative != ub.negative;
   const bool any_zero = ua.kind == Kind::kZero || ub.kind == Kind::kZero;
@@ -240,6 +251,7 @@ SoftExtended detail::Multiply(SoftExtended a, SoftExtended b) {
 SoftExtended detail::Divide(SoftExtended a, SoftExtended b) {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
+  if (AnyRefused(ua, ub)) return DefaultNaN();
   if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return PropagateNaN(a, b);
   const bool negative = ua.negative != ub.negative;
   if (ua.kind == Kind::kInfinite) {
@@ -322,6 +334,8 @@ double detail::ToDouble(SoftExtended x) {
       return DoubleFromFields(u.negative, 0, 0);
     case Kind::kInfinite:
       return DoubleFromFields(u.negative, kDoubleExponentMask, 0);
+    case Kind::kRefused:
+      return DoubleFromFields(true, kDoubleExponentMask, uint64_t{1} << (kDoubleFractionBits - 1));
     case Kind::kNaN:
       // Storing a NaN keeps the top of its payload, quieted.
       return DoubleFromFields(
@@ -358,6 +372,7 @@ int BinaryExponent(SoftExtended x) {
     case Kind::kInfinite:
       return INT_MAX;
     case Kind::kNaN:
+    case Kind::kRefused:
       return FP_ILOGBNAN;
     case Kind::kFinite:
       break;
@@ -365,9 +380,9 @@ int BinaryExponent(SoftExtended x) {
   return u.exponent;
 }
 
-uint64_t RoundToUint64(SoftExtended x) {
+uint64_t detail::RoundToUint64(SoftExtended x) {
   const Unpacked u = Unpack(x);
-  if (u.kind == Kind::kNaN || u.kind == Kind::kZero) return 0;
+  if (u.kind == Kind::kNaN || u.kind == Kind::kRefused || u.kind == Kind::kZero) return 0;
   if (u.kind == Kind::kInfinite || u.exponent >= 64) return u.negative ? 0 : UINT64_MAX;
   // value = significand * 2^(exponent - 63): drop 63 - exponent bits.
   const uint64_t magnitude =

@@ -373,8 +373,12 @@ inline SoftExtended ExtendedFromInt(int64_t i) {
 
 inline constexpr bool IsNaN(SoftExtended x) {
   // All-ones exponent with anything but the bare integer bit: NaNs, and the
-  // pseudo-NaN/pseudo-infinity encodings the x87 also refuses as operands.
-  return x.exponent() == 0x7FFF && x.significand() != (uint64_t{1} << 63);
+  // pseudo-NaN/pseudo-infinity encodings the x87 also refuses as operands;
+  // and the unnormals (integer bit clear above exponent 0), which it refuses
+  // too: compared with themselves, all of them are unordered.
+  const bool integer_bit = (x.significand() & detail::kIntegerBit) != 0;
+  return x.exponent() == 0x7FFF ? x.significand() != detail::kIntegerBit
+                                : x.exponent() != 0 && !integer_bit;
 }
 inline constexpr bool IsInfinite(SoftExtended x) {
   return x.exponent() == 0x7FFF && x.significand() == (uint64_t{1} << 63);
@@ -389,10 +393,23 @@ inline constexpr SoftExtended Abs(SoftExtended x) {
 // FP_ILOGBNAN.
 int BinaryExponent(SoftExtended x);
 
+namespace detail {
+uint64_t RoundToUint64(SoftExtended x);
+}  // namespace detail
+
 // x rounded to an integer, ties to even, for x in [0, 2^64). A negative x
 // down to -2^63 gives the two's complement of its rounded magnitude; NaNs
 // and values past the range give 0 or UINT64_MAX.
-uint64_t RoundToUint64(SoftExtended x);
+[[gnu::always_inline]] inline uint64_t RoundToUint64(SoftExtended x) {
+  // Inline for a positive normal x in [1, 2^63): its significand shifted
+  // right by 1 to 63 places, the dropped bits rounding it to nearest.
+  const unsigned shift = kExtendedBias + 63 - x.exponent();
+  if (!x.negative() && shift - 1u < 63u && (x.significand() & detail::kIntegerBit) != 0) {
+    const uint64_t kept = x.significand() >> shift;
+    return kept + detail::RoundsUp(kept, x.significand() << (64 - shift));
+  }
+  return detail::RoundToUint64(x);
+}
 
 }  // namespace soft
 }  // namespace polyroot

@@ -13,6 +13,52 @@ constexpr int64_t kExponentCap = 2 * kPowerOfTenLimit;
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
+constexpr size_t kExactDigits = 19;
+
+// The checked extended steps a * 10 + digit for the digits t[begin, end).
+// Out of line: few numbers have more than 19 digits, and its calls would
+// cost every other number saved registers.
+[[gnu::noinline]] Extended TakeRounded(const uint8_t* t, size_t begin, size_t end, Extended a) {
+  for (size_t i = begin; i < end; ++i) {
+    a = SumOf(ProductOf(a, ExtendedFromInt(10)), ExtendedFromInt(t[i] - '0'));
+  }
+  return a;
+}
+
+// A token's digits, leading zeros included, as the value a * 10 + digit
+// gives when they are taken one by one from a = 0 in extended steps. The
+// first 19 are gathered as an integer: below 10^19 < 2^64, every such step
+// is exact, so one conversion at the end gives the same value, and an exact
+// step raises no condition. From the 20th digit on a sum can round, so
+// those take the checked extended steps.
+class Digits {
+ public:
+  // Takes the run of digits from t[i] on; returns the index after it.
+  [[gnu::always_inline]] size_t TakeRun(const uint8_t* t, size_t i, size_t size) {
+    const size_t room = count_ < kExactDigits ? kExactDigits - count_ : 0;
+    const size_t exact_end = size - i > room ? i + room : size;
+    const size_t start = i;
+    uint64_t exact = exact_;  // a local: the loop keeps it in a register
+    for (; i < exact_end && IsDigit(t[i]); ++i) exact = exact * 10 + (t[i] - '0');
+    exact_ = exact;
+    if (i < size && IsDigit(t[i])) {
+      if (i - start + count_ == kExactDigits) rounded_ = ExtendedFromUint(exact_);
+      const size_t rounded_start = i;
+      while (i < size && IsDigit(t[i])) ++i;
+      rounded_ = TakeRounded(t, rounded_start, i, rounded_);
+    }
+    count_ += i - start;
+    return i;
+  }
+
+  Extended Value() const { return count_ <= kExactDigits ? ExtendedFromUint(exact_) : rounded_; }
+
+ private:
+  uint64_t exact_ = 0;
+  size_t count_ = 0;
+  Extended rounded_ = ExtendedFromInt(0);
+};
+
 }  // namespace
 
 bool ParseRealToken(const uint8_t* t, size_t size, Extended* value) {
@@ -25,18 +71,13 @@ bool ParseRealToken(const uint8_t* t, size_t size, Extended* value) {
   }
   if (i == size) return false;
 
-  const Extended ten = ExtendedFromInt(10);
-  Extended a = ExtendedFromInt(0);
+  Digits digits;
+  i = digits.TakeRun(t, i, size);
   int32_t fraction_digits = 0;
-  // Exact up to 19 digits; beyond, a sum is rounded (inexact).
-  for (; i < size && IsDigit(t[i]); ++i) {
-    a = SumOf(ProductOf(a, ten), ExtendedFromInt(t[i] - '0'));
-  }
   if (i < size && t[i] == '.') {
-    for (++i; i < size && IsDigit(t[i]); ++i) {
-      a = SumOf(ProductOf(a, ten), ExtendedFromInt(t[i] - '0'));
-      ++fraction_digits;
-    }
+    const size_t start = i + 1;
+    i = digits.TakeRun(t, start, size);
+    fraction_digits = static_cast<int32_t>(i - start);
   }
   int64_t exponent = 0;
   if (i < size && (t[i] == 'E' || t[i] == 'e')) {
@@ -55,7 +96,8 @@ bool ParseRealToken(const uint8_t* t, size_t size, Extended* value) {
   }
   if (i != size) return false;
 
-  a = ScaleByPowerOfTen(a, static_cast<int32_t>(exponent - fraction_digits));
+  const Extended a =
+      ScaleByPowerOfTen(digits.Value(), static_cast<int32_t>(exponent - fraction_digits));
   *value = negative ? -a : a;
   return true;
 }

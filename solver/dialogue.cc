@@ -95,39 +95,72 @@ void ShowSignKept(double typed_right, double* lo, double* hi) {
   *hi = b;
 }
 
+// The try statement's point for a seed: value * width + left, the product
+// and the sum in extended, stored as a double (extended_width and
+// extended_left are width and left, converted once by the caller).
+template <bool kQuietFaults>
+[[gnu::always_inline]] inline double TryPoint(uint32_t seed, double width, double left,
+                                              Extended extended_width, Extended extended_left) {
+  double point;
+  // The double route saves the software type's arithmetic; the x87 does
+  // the statement in fewer instructions than the route's tests take.
+  if (kSoftwareExtended && TryPointInDouble(seed, width, left, &point, kQuietFaults)) {
+    return point;
+  }
+  const Extended value = RandomValue(seed);
+  point = kSoftwareExtended ? RoundToDouble(value * extended_width + extended_left)
+                            : RoundToDouble(value * X(width) + X(left));
+  // A NaN or an infinity anywhere on the way ends in the point, so a
+  // finite point means none of the statement's checks could fire, unless
+  // the quiet conditions fault: then the checked statement always runs.
+  if (kQuietFaults || !std::isfinite(point)) {
+    point = StoreDouble(
+        CheckedResult(SumOf(CheckedResult(ProductOf(value, LoadDouble(width))), LoadDouble(left))));
+  }
+  return point;
+}
+
 // Pseudo-random points between the typed ends until the sign differs from
 // the left end's; LeftEnd and Width keep their typed values meanwhile.
+// kQuietFaults is QuietConditionsFault(), which nothing changes during a
+// search: read once, it costs the loop no test.
+template <bool kQuietFaults>
 void TryRandomPoints(const SignBound& bound) {
   const double typed_right = s.RightEnd;
   double region_lo = 1.0;
   double region_hi = 0.0;  // empty
   s.TryCount = 0;
-  // Nothing in the loop changes them: each is loaded and widened once.
+  // Nothing in the loop changes them. The x87 multiplies and adds a double
+  // from memory in one instruction each; the software type converts once.
   const double width = s.Width;
   const double left = s.LeftEnd;
   const Extended extended_width = X(width);
   const Extended extended_left = X(left);
+  // A try shown to land where the sign is known (TryLandsWithin) has the
+  // left end's sign, and the software type need not compute it: only the
+  // last try's point is kept (as RightEnd), so it is computed if it was one.
+  bool last_unmade = false;
+  uint32_t last_seed = 0;
   while (SignProduct() > 0 && s.TryCount < kMaxTries) {
     if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
     const uint32_t seed = NextRandomSeed();
-    double point;
-    // The double route saves the software type's arithmetic; the x87 does
-    // the statement in fewer instructions than the route's tests take.
-    if (!(kSoftwareExtended && TryPointInDouble(seed, width, left, &point))) {
-      const Extended value = RandomValue(seed);
-      point = RoundToDouble(value * extended_width + extended_left);
-      // A NaN or an infinity anywhere on the way ends in the point, so a
-      // finite point means none of the statement's checks could fire, unless
-      // the quiet conditions fault: then the checked statement always runs.
-      if (!std::isfinite(point) || QuietConditionsFault()) {
-        point = StoreDouble(CheckedResult(
-            SumOf(CheckedResult(ProductOf(value, LoadDouble(width))), LoadDouble(left))));
+    if constexpr (kSoftwareExtended && !kQuietFaults) {
+      last_unmade =
+          region_lo <= region_hi && TryLandsWithin(seed, width, left, region_lo, region_hi);
+      if (last_unmade) {
+        last_seed = seed;
+        s.RightSign = s.LeftSign;
+        continue;
       }
     }
+    const double point = TryPoint<kQuietFaults>(seed, width, left, extended_width, extended_left);
     s.RightEnd = point;
     if (s.TryCount == kTriesBeforeRegion) ShowSignKept(typed_right, &region_lo, &region_hi);
     s.RightSign =
         point >= region_lo && point <= region_hi ? s.LeftSign : PolySignWithin(bound, s.RightEnd);
+  }
+  if (last_unmade) {
+    s.RightEnd = TryPoint<kQuietFaults>(last_seed, width, left, extended_width, extended_left);
   }
 }
 
@@ -136,21 +169,25 @@ void TryRandomPoints(const SignBound& bound) {
 // root becomes RightEnd with sign 0 and ends the loop. Near a large root the
 // ends can become neighbouring doubles more than the tolerance apart; the
 // midpoint then rounds to one of them and no step could change anything
-// again, so the search stops there.
-void Bisect(const SignBound& bound) {
+// again, so the search stops there. kQuietFaults as for the tries;
+// sign_at(x) is PolySignWithin(bound, x).
+// Out of line, each loop by itself: a run then touches only the pages of
+// its degree's loop (a page fault costs more than the call).
+template <bool kQuietFaults, typename SignAt>
+[[gnu::noinline]] void Bisect(SignAt sign_at) {
   bool double_route = false;  // once true, true for the rest of the search
-  while (SignProduct() < 0 && WiderThanTolerance(tolerance, s.LeftEnd, s.RightEnd)) {
+  while (SignProduct() < 0 && WiderThanTolerance(tolerance, s.LeftEnd, s.RightEnd, kQuietFaults)) {
     double midpoint;
-    if (!double_route) double_route = StaysInDoubleRoute(s.LeftEnd, s.RightEnd);
+    if (!double_route) double_route = StaysInDoubleRoute(s.LeftEnd, s.RightEnd, kQuietFaults);
     if (double_route) {
       midpoint = (s.LeftEnd + s.RightEnd) * 0.5;
-    } else if (!MidpointInDouble(s.LeftEnd, s.RightEnd, &midpoint)) {
+    } else if (!MidpointInDouble(s.LeftEnd, s.RightEnd, &midpoint, kQuietFaults)) {
       midpoint =
           StoreDouble(QuotientOf(SumOf(LoadDouble(s.LeftEnd), LoadDouble(s.RightEnd)), X(2.0)));
     }
     s.Midpoint = midpoint;
     if (s.Midpoint == s.LeftEnd || s.Midpoint == s.RightEnd) break;
-    const int32_t sign = PolySignWithin(bound, s.Midpoint);
+    const int32_t sign = sign_at(s.Midpoint);
     if (sign == s.LeftSign) {
       s.LeftEnd = s.Midpoint;
     } else {
@@ -182,7 +219,12 @@ void SearchRoot() {
   s.LeftSign = PolySignWithin(bound, s.LeftEnd);
   s.RightSign = PolySignWithin(bound, s.RightEnd);
   s.Width = StoreDouble(CheckedResult(DifferenceOf(LoadDouble(s.RightEnd), LoadDouble(s.LeftEnd))));
-  TryRandomPoints(bound);
+  const bool quiet_faults = QuietConditionsFault();
+  if (quiet_faults) {
+    TryRandomPoints<true>(bound);
+  } else {
+    TryRandomPoints<false>(bound);
+  }
   if (SignProduct() > 0) {
     WriteText(kNoSignChange);
     WriteLine();
@@ -190,7 +232,18 @@ void SearchRoot() {
     CheckIO();
     return;
   }
-  Bisect(bound);
+  const auto any_degree = [&bound](double x) { return PolySignWithin(bound, x); };
+  if (quiet_faults) {
+    Bisect<true>(any_degree);
+  } else if (s.Degree >= 0 && s.Degree < kCoefficientCount) {
+    // A loop for each degree: the evaluation inline in it.
+    sign_filter::ByDegree(s.Degree, [&bound](auto degree) {
+      constexpr int32_t kDegree = decltype(degree)::value;
+      Bisect<false>([&bound](double x) { return PolySignWithinDegree<kDegree>(bound, x); });
+    });
+  } else {
+    Bisect<false>(any_degree);
+  }
   WriteText(kRootPrefix);
   EndWrite();
   CheckIO();

@@ -45,10 +45,13 @@ inline bool NormalAndClose(uint64_t bl, uint64_t br) {
 
 // True and *m set when the double route gives the extended statement's bits
 // (never where the quiet conditions fault: the statement must check for them).
-inline bool MidpointInDouble(double l, double r, double* m) {
+// quiet_conditions_fault: QuietConditionsFault(), which the halving reads once
+// for its whole loop (here and below).
+inline bool MidpointInDouble(double l, double r, double* m,
+                             bool quiet_conditions_fault = QuietConditionsFault()) {
   using namespace midpoint;
   if constexpr (!kDoubleArithmetic) return false;
-  if (QuietConditionsFault()) return false;
+  if (quiet_conditions_fault) return false;
   const uint64_t bl = BitsOf(l);
   const uint64_t br = BitsOf(r);
   if (!NormalAndClose(bl, br)) {
@@ -66,10 +69,11 @@ inline bool MidpointInDouble(double l, double r, double* m) {
 // midpoint of such a pair lies between its ends, so it has their sign and
 // an exponent between theirs. From then on the double route needs no test:
 // the midpoint is (l + r) * 0.5.
-inline bool StaysInDoubleRoute(double l, double r) {
+inline bool StaysInDoubleRoute(double l, double r,
+                               bool quiet_conditions_fault = QuietConditionsFault()) {
   using namespace midpoint;
   if constexpr (!kDoubleArithmetic) return false;
-  if (QuietConditionsFault()) return false;
+  if (quiet_conditions_fault) return false;
   const uint64_t bl = BitsOf(l);
   const uint64_t br = BitsOf(r);
   return NormalAndClose(bl, br) && (bl >> 63) == (br >> 63);

@@ -67,7 +67,10 @@ SignBound PrepareSignBound(double extent) {
 }
 
 int32_t PolySignWithin(const SignBound& bound, double x) {
-  if (InFilterRange(Solver.Degree)) {
+  // Where the quiet conditions fault, PrepareSignBound gave a bound that
+  // settles nothing, and the masks stay as they are for the whole run: so
+  // only the degree, which picks the evaluation, is tested at every point.
+  if (Solver.Degree >= 0 && Solver.Degree < kCoefficientCount) {
     const int32_t sign = BoundedSign(bound, x, Solver.Coefficients, Solver.Degree);
     if (sign != 0) return sign;
   }

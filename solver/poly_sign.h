@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "solver/sign_filter.h"
+#include "solver/solver_state.h"
 
 namespace polyroot {
 
@@ -20,6 +21,16 @@ int32_t PolySign(double x);
 // settle, goes through PolySign itself.
 SignBound PrepareSignBound(double extent);
 int32_t PolySignWithin(const SignBound& bound, double x);
+
+// PolySignWithin where the caller knows the degree N (0 to 9) and has made
+// its loop for it: the double evaluation inline, without a call or a look
+// at the degree.
+template <int32_t N>
+inline int32_t PolySignWithinDegree(const SignBound& bound, double x) {
+  const int32_t sign = BoundedSignOfDegree<N>(bound, x, Solver.Coefficients);
+  if (sign != 0) return sign;
+  return PolySign(x);
+}
 
 // Whether PolySign is shown to be `sign` on all of [lo, hi] (see
 // solver/sign_region.h); false when it is not shown.

@@ -186,18 +186,28 @@ inline SignBound MakeSignBound(const double* c, int32_t n, double extent) {
   return {extent, b * kBoundFactor[n] + kUnderflowAllowance};
 }
 
-// +1 or -1 when the double value at x settles PolySign's sign, else 0.
-[[gnu::always_inline]] inline int32_t BoundedSign(const SignBound& sb, double x, const double* c,
-                                                  int32_t n) {
+// +1 or -1 when the double value at x settles PolySign's sign, else 0; for
+// a degree N known where it is called (the halving's loop is made once per
+// degree, so that no step looks the degree up).
+template <int32_t N>
+[[gnu::always_inline]] inline int32_t BoundedSignOfDegree(const SignBound& sb, double x,
+                                                          const double* c) {
   using namespace sign_filter;
   const double ax = std::fabs(x);
   if (!(ax <= sb.extent)) return 0;  // NaN too
   if (!(ax >= kMinAbsX) && x != 0.0) return 0;
-  double s;
-  ByDegree(n, [&](auto degree) { s = ValueAt<degree()>(x, c); });
+  const double s = ValueAt<N>(x, c);
   if (s > sb.bound) return 1;
   if (s < -sb.bound) return -1;
   return 0;
+}
+
+// The same for any degree n.
+[[gnu::always_inline]] inline int32_t BoundedSign(const SignBound& sb, double x, const double* c,
+                                                  int32_t n) {
+  int32_t sign;
+  sign_filter::ByDegree(n, [&](auto degree) { sign = BoundedSignOfDegree<degree()>(sb, x, c); });
+  return sign;
 }
 
 // The same for one point, with the bound worked out at |x|.

@@ -36,10 +36,13 @@ struct Tolerance {
 // The margins of `value`, a positive finite extended value.
 Tolerance MakeTolerance(Extended value);
 
-inline bool WiderThanTolerance(const Tolerance& t, double l, double r) {
+// quiet_conditions_fault: QuietConditionsFault(), which the halving reads
+// once for its whole loop.
+inline bool WiderThanTolerance(const Tolerance& t, double l, double r,
+                               bool quiet_conditions_fault = QuietConditionsFault()) {
   // Where the quiet conditions fault, the extended difference must be
   // checked for them every time.
-  if (!QuietConditionsFault()) {
+  if (!quiet_conditions_fault) {
     const double d = std::fabs(r - l);
     if (d > t.above) return true;
     if (d < t.below) return false;

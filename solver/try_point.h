@@ -27,6 +27,7 @@
 #define POLYROOT_SOLVER_TRY_POINT_H_
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "arith/bit_cast.h"
@@ -70,11 +71,13 @@ inline int32_t Exponent(uint64_t bits) {
 
 // True and *point set when the double route gives the extended statement's
 // bits for the try with this seed (the value seed * 2^-32); never where the
-// quiet conditions fault: the statement must check for them.
-inline bool TryPointInDouble(uint32_t seed, double width, double left, double* point) {
+// quiet conditions fault: the statement must check for them (the tries read
+// QuietConditionsFault() once for their whole loop).
+inline bool TryPointInDouble(uint32_t seed, double width, double left, double* point,
+                             bool quiet_conditions_fault = QuietConditionsFault()) {
   using namespace try_point;
   if constexpr (!kDoubleArithmetic) return false;
-  if (QuietConditionsFault()) return false;
+  if (quiet_conditions_fault) return false;
   const uint64_t bw = BitCast<uint64_t>(width);
   const uint64_t bl = BitCast<uint64_t>(left);
   const uint32_t ew = ExponentField(bw);
@@ -98,6 +101,29 @@ inline bool TryPointInDouble(uint32_t seed, double width, double left, double* p
   }
   *point = product + left;
   return true;
+}
+
+// Whether the try with this seed, computed as the statement computes it,
+// lands in [lo, hi], shown without computing it: true only where it does.
+// With X = value * width + left exactly, the statement's product is within
+// |value * width| 2^-64 of the exact one, so X in [lo + d, hi - d] with
+// d = |value * width| 2^-63 puts the extended sum in [lo, hi], and rounding
+// (monotonic, lo and hi being doubles) keeps it there, to the stored point.
+// The double estimate p = fl(fl(value * width) + left) is within
+// 2^-52 (|P| + |left|) + 2^-1073 of X (P the double product; the last term
+// for subnormal roundings); the margin m below is more than twice both
+// together, which also covers the roundings of m, p - lo and hi - p. |p| and
+// m no more than 2^1000 keep every value finite, so no check of the
+// statement could fire either (where the quiet conditions do not fault).
+inline bool TryLandsWithin(uint32_t seed, double width, double left, double lo, double hi) {
+  using namespace try_point;
+  if constexpr (!kDoubleArithmetic) return false;
+  constexpr double kLimit = 0x1p1000;
+  const double product = static_cast<double>(seed) * kSeedScale * width;
+  const double p = product + left;
+  const double m = 0x1p-50 * (std::fabs(product) + std::fabs(left)) + 0x1p-1020;
+  if (!(std::fabs(p) <= kLimit && m <= kLimit)) return false;
+  return p - lo >= m && hi - p >= m;
 }
 
 }  // namespace polyroot

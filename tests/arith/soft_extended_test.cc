@@ -711,6 +711,77 @@ TEST(SoftExtendedSpecialResults, ComparisonsOfEncodingsTheX87ReadsAsOthers) {
   }
 }
 
+// The same encodings through the arithmetic and the conversions: each
+// against the x87, paired with itself, the others and ordinary, zero,
+// infinite, subnormal and NaN operands.
+TEST(SoftExtendedSpecialResults, EncodingsTheX87RefusesGiveWhatTheX87Gives) {
+  const SoftExtended refused[] = {
+      Make(false, 5, kIntegerBit >> 1),                   // unnormal
+      Make(true, 16383, 0x4000000000000001),              // unnormal, negative
+      Make(false, 16383, 0),                              // unnormal, zero significand
+      Make(true, kMaxFiniteExponent, ~kIntegerBit),       // unnormal at the top
+      Make(false, kMaxExponentField, 0),                  // pseudo-infinity
+      Make(true, kMaxExponentField, 0),                   // pseudo-infinity, negative
+      Make(false, kMaxExponentField, kQuietBit | 3),      // pseudo-NaN, quiet bit set
+      Make(true, kMaxExponentField, 0x0000000000000042),  // pseudo-NaN, quiet bit clear
+  };
+  const SoftExtended partners[] = {
+      kPlusZero,
+      kMinusZero,
+      kOne,
+      Make(true, 16383, kIntegerBit | kQuietBit),  // -1.5
+      kMinSubnormal,
+      Make(false, 0, kIntegerBit | 9),  // pseudo-denormal
+      kMax,
+      kPlusInf,
+      kMinusInf,
+      kQuietNaN,
+      Make(true, kMaxExponentField, kIntegerBit | 0x1234),  // signaling NaN
+      kDefaultNaN,
+  };
+  std::vector<SoftExtended> values(std::begin(refused), std::end(refused));
+  values.insert(values.end(), std::begin(partners), std::end(partners));
+  for (const SoftExtended a : refused) {
+    for (const SoftExtended b : values) {
+      for (const BinaryOp& op : kBinaryOps) {
+        std::optional<std::string> failure = CheckBinary(op, a, b);
+        EXPECT_FALSE(failure.has_value()) << *failure;
+        failure = CheckBinary(op, b, a);
+        EXPECT_FALSE(failure.has_value()) << *failure;
+      }
+      const std::optional<std::string> failure = CheckComparisons(a, b);
+      EXPECT_FALSE(failure.has_value()) << *failure;
+    }
+    for (const auto& check : {CheckRoundToDouble, CheckBinaryExponent}) {
+      const std::optional<std::string> failure = check(a);
+      EXPECT_FALSE(failure.has_value()) << *failure;
+    }
+    EXPECT_EQ(IsNaN(a), std::isnan(ToX87(a))) << Hex(a);
+    EXPECT_EQ(IsInfinite(a), std::isinf(ToX87(a))) << Hex(a);
+    // Outside RoundToUint64's range [0, 2^64), like a NaN.
+    EXPECT_EQ(RoundToUint64(a), 0u) << Hex(a);
+  }
+  // The x87's answers, written out: an invalid operand gives the negative
+  // default NaN whatever the other operand, a NaN included; stored as a
+  // double it is the double's negative default NaN.
+  const ExactCase cases[] = {
+      {Make(false, 5, kIntegerBit >> 1), '-', Make(true, 16383, kIntegerBit | kQuietBit),
+       kDefaultNaN},
+      {kOne, '*', Make(false, kMaxExponentField, 0), kDefaultNaN},
+      {kQuietNaN, '+', Make(false, 16383, 0), kDefaultNaN},
+      {Make(true, kMaxExponentField, 0x42), '/', kOne, kDefaultNaN},
+  };
+  for (const ExactCase& c : cases) {
+    const BinaryOp& op = OpFor(c.op);
+    const std::string what = Hex(c.a) + " " + c.op + " " + Hex(c.b);
+    EXPECT_EQ(Hex(op.soft(c.a, c.b)), Hex(c.expected)) << what << " (soft)";
+    EXPECT_EQ(Hex(FromX87(op.x87(ToX87(c.a), ToX87(c.b)))), Hex(c.expected)) << what << " (x87)";
+  }
+  EXPECT_EQ(Hex(std::bit_cast<uint64_t>(RoundToDouble(Make(false, 5, kIntegerBit >> 1)))),
+            "FFF8000000000000");
+  EXPECT_EQ(BinaryExponent(Make(false, kMaxExponentField, 0)), FP_ILOGBNAN);
+}
+
 TEST(SoftExtendedSpecialResults, RoundToDoubleAtTheEdges) {
   struct Case {
     SoftExtended x;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "arith/extended.h"
 #include "platform/memory_console.h"
@@ -145,6 +146,26 @@ TEST(RealToken, NineteenDigitsAccumulateExactly) {
   EXPECT_TRUE(value == ExtendedFromUint(UINT64_MAX));
   ASSERT_TRUE(Parse("1844674407370955161.5e1", &value));
   EXPECT_TRUE(value == ExtendedFromUint(UINT64_MAX));
+}
+
+// Past 19 digits the steps round; the digits after the point go through the
+// same steps as those before it, so a number read with its point moved into
+// the exponent is the same extended value, to the last bit.
+TEST(RealToken, DigitsPastNineteenTakeTheFractionToo) {
+  const std::pair<std::string_view, std::string_view> same[] = {
+      {"12345678901234567890123.5", "123456789012345678901235e-1"},
+      {"1234567890123456789012.34", "123456789012345678901234e-2"},
+      {"0000000000000000000001.25", "000000000000000000000125e-2"},
+      {"1234567890123456789.0123456789", "12345678901234567890123456789e-10"},
+      {"-98765432109876543210987.654321", "-98765432109876543210987654321e-6"},
+  };
+  for (const auto& [pointed, scaled] : same) {
+    Extended a;
+    Extended b;
+    ASSERT_TRUE(Parse(pointed, &a));
+    ASSERT_TRUE(Parse(scaled, &b));
+    EXPECT_TRUE(a == b) << pointed << " against " << scaled;
+  }
 }
 
 TEST(RealToken, ExtendedRangeReachesPastTheDoubles) {

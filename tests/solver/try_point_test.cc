@@ -165,5 +165,76 @@ TEST(TryPoint, TakesTheDoubleRouteOnlyWithinItsLimits) {
   }
 }
 
+// TryLandsWithin may answer true only where the statement's point lies in
+// [lo, hi]. Regions are drawn with an end on the point, a few units in the
+// last place either side of it, or far; values of every size, 53-bit widths
+// and ends, subnormals and zeros.
+TEST(TryPoint, LandsWithinOnlyWhereTheStatementsPointDoes) {
+  std::mt19937_64 rng(1213);
+  int64_t shown = 0;
+  for (int32_t i = 0; i < 1'000'000; ++i) {
+    const uint32_t seed = static_cast<uint32_t>(rng());
+    const int32_t scale = i % 5 == 0 ? static_cast<int32_t>(rng() % 2000) - 1000
+                                     : static_cast<int32_t>(rng() % 40) - 20;
+    double width = WithSpan(rng, 1 + static_cast<int32_t>(rng() % 53), scale);
+    double left = WithSpan(rng, 1 + static_cast<int32_t>(rng() % 53),
+                           scale + static_cast<int32_t>(rng() % 9) - 4);
+    if (rng() & 1) width = -width;
+    if (rng() & 1) left = -left;
+    if (i % 31 == 0) left = 0.0;
+    if (i % 37 == 0) width = std::ldexp(width, -1100);  // subnormal or zero
+    const double point = Statement(seed, width, left);
+    const auto near = [&](int32_t ulps) {
+      double x = point;
+      for (int32_t k = 0; k < std::abs(ulps); ++k) {
+        x = std::nextafter(x, ulps < 0 ? -HUGE_VAL : HUGE_VAL);
+      }
+      return x;
+    };
+    // An end on the point or up to 3 units in the last place from it, on
+    // either side (so the point may lie just outside), or far away.
+    const int32_t lo_ulps = static_cast<int32_t>(rng() % 7) - 3;
+    const int32_t hi_ulps = static_cast<int32_t>(rng() % 7) - 3;
+    const double far = std::ldexp(1.0, scale + 8);
+    const double lo = i % 3 == 0 ? near(lo_ulps) : -far;
+    const double hi = i % 3 == 1 ? near(hi_ulps) : far;
+    if (!TryLandsWithin(seed, width, left, lo, hi)) continue;
+    ++shown;
+    ASSERT_TRUE(point >= lo && point <= hi)
+        << std::hexfloat << "seed " << seed << ", width " << width << ", left " << left
+        << ", point " << point << ", region " << lo << " " << hi;
+  }
+  if (try_point::kDoubleArithmetic) {
+    EXPECT_GT(shown, 100'000);  // the shortcut is exercised
+  }
+}
+
+TEST(TryPoint, LandsWithinNeverAnswersForValuesOutOfBounds) {
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    uint32_t seed;
+    double width, left, lo, hi;
+  };
+  const Case cases[] = {
+      {1, 1.0, 0.0, 0.0, 0x1p-32},                      // the point is an end
+      {0x80000000, 1.0, 0.0, -1.0, 0.5},                // 0.5, an end
+      {0x80000000, 1.0, 0.0, 0.5000000000000001, 1.0},  // just beyond the region
+      {7, kInfinity, 0.0, -kInfinity, kInfinity},       // an infinite product
+      {7, 1.0, kInfinity, -kInfinity, kInfinity},       // an infinite end
+      {7, kNaN, 0.0, -kInfinity, kInfinity},
+      {7, 1.0, 0.0, kNaN, 1.0},
+      {7, 0x1p1020, 0x1p1020, -kInfinity, kInfinity},   // past 2^1000
+      {7, -0x1p1021, 0x1p1022, -kInfinity, kInfinity},  // a large sum that cancels
+  };
+  for (const Case& k : cases) {
+    EXPECT_FALSE(TryLandsWithin(k.seed, k.width, k.left, k.lo, k.hi))
+        << std::hexfloat << k.seed << " " << k.width << " " << k.left << " " << k.lo << " " << k.hi;
+  }
+  if (try_point::kDoubleArithmetic) {
+    EXPECT_TRUE(TryLandsWithin(0x80000000, 1.0, 0.0, 0.25, 0.75));  // 0.5, well inside
+  }
+}
+
 }  // namespace
 }  // namespace polyroot
