@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -258,9 +259,12 @@ TEST(ToleranceOption, RootsAreWithinTheirTolerance) {
       const long double root = std::strtold(r.out.c_str(), nullptr);
       const long double ulp =
           std::nextafter(static_cast<double>(root), HUGE_VAL) - static_cast<double>(root);
+      // Where long double is only a double (32-bit ARM, MIPS), the true
+      // root worked out here is itself a rounding away.
+      const long double reference = std::numeric_limits<long double>::epsilon() * c.root;
       const long double allowed =
           std::max({std::strtold(tolerance, nullptr), static_cast<long double>(ulp), c.flat}) +
-          kWritten;
+          kWritten + reference;
       EXPECT_LE(std::fabs(root - c.root), allowed) << where << ": " << r.out;
     }
   }
