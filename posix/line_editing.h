@@ -18,9 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "text/text.h"
 #include "platform/console.h"
 #include "platform/line_editor.h"
+#include "text/text.h"
 
 namespace polyroot::posix {
 

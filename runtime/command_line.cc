@@ -12,7 +12,7 @@ namespace {
 
 enum Option { kEncoding, kQuiet, kDecimals, kTolerance, kPlot, kNoEdit, kHelp, kVersion };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionDefinition kOptions[] = {
     {"encoding", true, '\0'},  {"quiet", false, 'q'},    {"decimals", true, '\0'},
     {"tolerance", true, '\0'}, {"plot", false, '\0'},    {"no-edit", false, '\0'},
     {"help", false, '\0'},     {"version", false, '\0'},

@@ -19,8 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "text/text.h"
 #include "solver/dialogue.h"
+#include "text/text.h"
 
 namespace polyroot {
 

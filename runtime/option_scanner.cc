@@ -4,7 +4,7 @@
 
 namespace polyroot {
 
-OptionScanner::OptionScanner(int argc, const char* const* argv, const OptionSpec* specs,
+OptionScanner::OptionScanner(int argc, const char* const* argv, const OptionDefinition* specs,
                              size_t spec_count)
     : argc_(argc), argv_(argv), specs_(specs), spec_count_(spec_count) {}
 
@@ -82,7 +82,7 @@ OptionScanner::Event OptionScanner::Long(const char* arg) {
     Append("'");
     return Error();
   }
-  const OptionSpec& spec = specs_[found];
+  const OptionDefinition& spec = specs_[found];
   const char* value = nullptr;
   if (equals != nullptr) {
     if (!spec.takes_value) {

@@ -21,7 +21,7 @@
 
 namespace polyroot {
 
-struct OptionSpec {
+struct OptionDefinition {
   const char* name;  // the long name, without "--"
   bool takes_value;
   char short_name;  // '\0' for a long option only
@@ -44,7 +44,8 @@ class OptionScanner {
     const char* value;
   };
 
-  OptionScanner(int argc, const char* const* argv, const OptionSpec* specs, size_t spec_count);
+  OptionScanner(int argc, const char* const* argv, const OptionDefinition* specs,
+                size_t spec_count);
 
   Event Next();
 
@@ -63,7 +64,7 @@ class OptionScanner {
 
   int argc_;
   const char* const* argv_;
-  const OptionSpec* specs_;
+  const OptionDefinition* specs_;
   size_t spec_count_;
   int next_ = 1;                   // the next argument to look at
   const char* cluster_ = nullptr;  // the rest of a "-abc" cluster

@@ -28,10 +28,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "text/text.h"
 #include "solver/dialogue.h"
 #include "solver/solver_state.h"
 #include "streams/output.h"
+#include "text/text.h"
 
 namespace polyroot {
 

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "text/text.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "text/text.h"
 
 namespace polyroot {
 

@@ -6,7 +6,6 @@
 #include "errors/error_maps.h"
 #include "errors/pending_io_error.h"
 #include "errors/raise.h"
-#include "text/name_encoding.h"
 #include "runtime/end_run.h"
 #include "runtime/quiet_output.h"
 #include "runtime/run_state.h"
@@ -14,6 +13,7 @@
 #include "solver/dialogue.h"
 #include "streams/input.h"
 #include "streams/output.h"
+#include "text/name_encoding.h"
 
 namespace polyroot {
 
@@ -77,8 +77,8 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   Run.process = &process;
   char* const utf8_name = Run.program_name[kUtf8];
   Run.program_name_size[kUtf8] = process.ProgramFileName(utf8_name, kProgramNameCapacity);
-  Run.program_name_size[kCp932] = Cp932FromUtf8(
-      utf8_name, Run.program_name_size[kUtf8], Run.program_name[kCp932], kProgramNameCapacity);
+  Run.program_name_size[kCp932] = Cp932FromUtf8(utf8_name, Run.program_name_size[kUtf8],
+                                                Run.program_name[kCp932], kProgramNameCapacity);
   // Every raise goes straight to HandleUncaughtError, and EndRun comes back here.
   SetUncaughtErrorHandler(HandleUncaughtError);
   SetSystemErrorMeaning([](int32_t code) { return Run.process->SystemErrorMatchesIoMap(code); });

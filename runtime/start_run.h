@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
-#include "text/text.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "runtime/plot.h"
 #include "solver/dialogue.h"
+#include "text/text.h"
 
 namespace polyroot {
 

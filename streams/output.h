@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "arith/extended.h"
-#include "text/text.h"
 #include "platform/console.h"
+#include "text/text.h"
 
 namespace polyroot {
 

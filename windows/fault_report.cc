@@ -5,8 +5,8 @@
 #include <csetjmp>
 
 #include "errors/raise.h"
-#include "text/name_encoding.h"
 #include "runtime/run_state.h"
+#include "text/name_encoding.h"
 #include "windows/process.h"
 
 namespace polyroot::windows {
@@ -32,8 +32,7 @@ FaultRecord RecordOf(const EXCEPTION_RECORD& r) {
   const size_t n = ModuleFileNameAt(f.location, module_name, sizeof module_name);
   if (n != 0) {
     f.module_name = module_name_cp932;
-    f.module_name_size =
-        Cp932FromUtf8(module_name, n, module_name_cp932, sizeof module_name_cp932);
+    f.module_name_size = Cp932FromUtf8(module_name, n, module_name_cp932, sizeof module_name_cp932);
     f.module_name_utf8 = module_name;
     f.module_name_utf8_size = n;
   }

@@ -45,7 +45,7 @@ size_t CopyName(const wchar_t* path, size_t size, bool colon_too, char* out, siz
   }
   static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
   return Utf8FromUtf16(reinterpret_cast<const char16_t*>(path + start), size - start, out,
-                                 capacity);
+                       capacity);
 }
 
 }  // namespace

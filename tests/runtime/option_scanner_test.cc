@@ -19,7 +19,7 @@
 namespace polyroot {
 namespace {
 
-constexpr OptionSpec kSpecs[] = {
+constexpr OptionDefinition kSpecs[] = {
     {"encoding", true, '\0'}, {"decimals", true, 'd'},  {"quiet", false, 'q'},
     {"plot", false, '\0'},    {"help", false, '\0'},    {"version", false, '\0'},
     {"verbose", false, 'v'},  {"verbatim", true, '\0'},

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "errors/messages.h"
-#include "text/text.h"
 #include "solver/dialogue_texts.h"
 #include "support/unit_support.h"
+#include "text/text.h"
 
 namespace polyroot {
 namespace {
