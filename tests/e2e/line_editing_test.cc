@@ -258,7 +258,12 @@ TEST(LineEditing, TheTerminalGetsItsSettingsBackOnEveryWayOut) {
     ASSERT_FALSE(o.result.timed_out);
     EXPECT_EQ(o.result.exited, c.exited) << o.result.Status();
     EXPECT_EQ(c.exited ? o.result.exit_code : o.result.term_signal, c.status) << o.result.Status();
+#ifdef POLYROOT_EMULATOR
+    // The emulator says on its own that the program dumped core.
+    if (c.signal != SIGSEGV) EXPECT_EQ(o.result.err, "");
+#else
     EXPECT_EQ(o.result.err, "");
+#endif
     EXPECT_TRUE(SameSettings(before, o.settings));
   }
 }
