@@ -61,9 +61,18 @@ HandleKind SystemConsole::OpenOutput() {
   return S_ISCHR(st.st_mode) ? HandleKind::kCharacterDevice : HandleKind::kOther;
 }
 
+// Without a line editor (every run but one at a terminal) a write is the
+// system's call alone; the editor's bookkeeping stays out of that path.
 IoResult SystemConsole::Write(const uint8_t* bytes, size_t count) {
+  if (reader_ == nullptr) return RawWrite(kOutputFd, bytes, count);
+  return WriteNoted(bytes, count);
+}
+
+// The line editor keeps what is written since the last line end: the prompt
+// it draws again.
+IoResult SystemConsole::WriteNoted(const uint8_t* bytes, size_t count) {
   const IoResult r = RawWrite(kOutputFd, bytes, count);
-  if (reader_ != nullptr && r.error == 0) reader_->NoteOutput(bytes, r.count);
+  if (r.error == 0) reader_->NoteOutput(bytes, r.count);
   return r;
 }
 

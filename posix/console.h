@@ -22,6 +22,8 @@ class SystemConsole final : public platform::Console {
   void EditLines(TerminalLineReader* reader) { reader_ = reader; }
 
  private:
+  [[gnu::noinline]] platform::IoResult WriteNoted(const uint8_t* bytes, size_t count);
+
   platform::LineEndFilter filter_;
   TerminalLineReader* reader_ = nullptr;
 };
