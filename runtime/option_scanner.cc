@@ -4,9 +4,9 @@
 
 namespace polyroot {
 
-OptionScanner::OptionScanner(int argc, const char* const* argv, const OptionDefinition* specs,
-                             size_t spec_count)
-    : argc_(argc), argv_(argv), specs_(specs), spec_count_(spec_count) {}
+OptionScanner::OptionScanner(int argc, const char* const* argv, const OptionDefinition* definitions,
+                             size_t definition_count)
+    : argc_(argc), argv_(argv), definitions_(definitions), definition_count_(definition_count) {}
 
 void OptionScanner::AppendChar(char c) {
   if (message_size_ + 1 < kOptionMessageCapacity) message_[message_size_++] = c;
@@ -50,9 +50,9 @@ OptionScanner::Event OptionScanner::Long(const char* arg) {
   const size_t length = equals != nullptr ? static_cast<size_t>(equals - name) : std::strlen(name);
   int found = -1;
   bool ambiguous = false;
-  for (size_t i = 0; i < spec_count_; ++i) {
-    if (std::strncmp(specs_[i].name, name, length) != 0) continue;
-    if (specs_[i].name[length] == '\0') {  // the whole name: no other counts
+  for (size_t i = 0; i < definition_count_; ++i) {
+    if (std::strncmp(definitions_[i].name, name, length) != 0) continue;
+    if (definitions_[i].name[length] == '\0') {  // the whole name: no other counts
       found = static_cast<int>(i);
       ambiguous = false;
       break;
@@ -68,10 +68,10 @@ OptionScanner::Event OptionScanner::Long(const char* arg) {
     Append(": option '");
     Append(arg);
     Append("' is ambiguous; possibilities:");
-    for (size_t i = 0; i < spec_count_; ++i) {
-      if (std::strncmp(specs_[i].name, name, length) != 0) continue;
+    for (size_t i = 0; i < definition_count_; ++i) {
+      if (std::strncmp(definitions_[i].name, name, length) != 0) continue;
       Append(" '--");
-      Append(specs_[i].name);
+      Append(definitions_[i].name);
       Append("'");
     }
     return Error();
@@ -82,20 +82,20 @@ OptionScanner::Event OptionScanner::Long(const char* arg) {
     Append("'");
     return Error();
   }
-  const OptionDefinition& spec = specs_[found];
+  const OptionDefinition& definition = definitions_[found];
   const char* value = nullptr;
   if (equals != nullptr) {
-    if (!spec.takes_value) {
+    if (!definition.takes_value) {
       Append(": option '--");
-      Append(spec.name);
+      Append(definition.name);
       Append("' doesn't allow an argument");
       return Error();
     }
     value = equals + 1;
-  } else if (spec.takes_value) {
+  } else if (definition.takes_value) {
     if (next_ >= argc_) {
       Append(": option '--");
-      Append(spec.name);
+      Append(definition.name);
       Append("' requires an argument");
       return Error();
     }
@@ -110,10 +110,10 @@ OptionScanner::Event OptionScanner::Long(const char* arg) {
 // rest of the cluster, or else the next argument.
 OptionScanner::Event OptionScanner::Short() {
   const char letter = *cluster_++;
-  for (size_t i = 0; i < spec_count_; ++i) {
-    if (specs_[i].short_name != letter) continue;
+  for (size_t i = 0; i < definition_count_; ++i) {
+    if (definitions_[i].short_name != letter) continue;
     const char* value = nullptr;
-    if (specs_[i].takes_value) {
+    if (definitions_[i].takes_value) {
       if (*cluster_ != '\0') {
         value = cluster_;
       } else if (next_ < argc_) {

@@ -44,8 +44,8 @@ class OptionScanner {
     const char* value;
   };
 
-  OptionScanner(int argc, const char* const* argv, const OptionDefinition* specs,
-                size_t spec_count);
+  OptionScanner(int argc, const char* const* argv, const OptionDefinition* definitions,
+                size_t definition_count);
 
   Event Next();
 
@@ -64,8 +64,8 @@ class OptionScanner {
 
   int argc_;
   const char* const* argv_;
-  const OptionDefinition* specs_;
-  size_t spec_count_;
+  const OptionDefinition* definitions_;
+  size_t definition_count_;
   int next_ = 1;                   // the next argument to look at
   const char* cluster_ = nullptr;  // the rest of a "-abc" cluster
   bool options_ended_ = false;     // after "--"

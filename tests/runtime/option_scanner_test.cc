@@ -19,18 +19,18 @@
 namespace polyroot {
 namespace {
 
-constexpr OptionDefinition kSpecs[] = {
+constexpr OptionDefinition kDefinitions[] = {
     {"encoding", true, '\0'}, {"decimals", true, 'd'},  {"quiet", false, 'q'},
     {"plot", false, '\0'},    {"help", false, '\0'},    {"version", false, '\0'},
     {"verbose", false, 'v'},  {"verbatim", true, '\0'},
 };
-constexpr size_t kSpecCount = sizeof kSpecs / sizeof kSpecs[0];
+constexpr size_t kDefinitionCount = sizeof kDefinitions / sizeof kDefinitions[0];
 
 // Each event as a line: "option NAME[=VALUE]", "error MESSAGE", "end [OPERAND]".
 std::vector<std::string> ScanOurs(const std::vector<std::string>& args) {
   std::vector<const char*> argv = {"polyroot"};
   for (const std::string& a : args) argv.push_back(a.c_str());
-  OptionScanner scanner(static_cast<int>(argv.size()), argv.data(), kSpecs, kSpecCount);
+  OptionScanner scanner(static_cast<int>(argv.size()), argv.data(), kDefinitions, kDefinitionCount);
   std::vector<std::string> events;
   for (;;) {
     const OptionScanner::Event e = scanner.Next();
@@ -41,7 +41,7 @@ std::vector<std::string> ScanOurs(const std::vector<std::string>& args) {
     if (e.kind == OptionScanner::Kind::kError) {
       events.push_back("error " + std::string(scanner.message()));
     } else {
-      events.push_back("option " + std::string(kSpecs[e.option].name) +
+      events.push_back("option " + std::string(kDefinitions[e.option].name) +
                        (e.value != nullptr ? "=" + std::string(e.value) : ""));
     }
   }
@@ -115,12 +115,13 @@ std::vector<std::string> ScanGlibc(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   std::vector<option> options;
   std::string short_options;
-  for (size_t i = 0; i < kSpecCount; ++i) {
-    options.push_back({kSpecs[i].name, kSpecs[i].takes_value ? required_argument : no_argument,
-                       nullptr, static_cast<int>(1000 + i)});
-    if (kSpecs[i].short_name != '\0') {
-      short_options += kSpecs[i].short_name;
-      if (kSpecs[i].takes_value) short_options += ':';
+  for (size_t i = 0; i < kDefinitionCount; ++i) {
+    options.push_back({kDefinitions[i].name,
+                       kDefinitions[i].takes_value ? required_argument : no_argument, nullptr,
+                       static_cast<int>(1000 + i)});
+    if (kDefinitions[i].short_name != '\0') {
+      short_options += kDefinitions[i].short_name;
+      if (kDefinitions[i].takes_value) short_options += ':';
     }
   }
   options.push_back({nullptr, 0, nullptr, 0});
@@ -139,13 +140,13 @@ std::vector<std::string> ScanGlibc(const std::vector<std::string>& args) {
       raw.push_back("?");
       continue;
     }
-    size_t spec = 0;
+    size_t index = 0;
     if (c >= 1000) {
-      spec = static_cast<size_t>(c - 1000);
+      index = static_cast<size_t>(c - 1000);
     } else {
-      while (kSpecs[spec].short_name != c) ++spec;
+      while (kDefinitions[index].short_name != c) ++index;
     }
-    raw.push_back("option " + std::string(kSpecs[spec].name) +
+    raw.push_back("option " + std::string(kDefinitions[index].name) +
                   (optarg != nullptr ? "=" + std::string(optarg) : ""));
   }
   const std::string operand = optind < static_cast<int>(storage.size()) ? argv[optind] : "";
@@ -186,7 +187,7 @@ TEST(OptionScanner, LongArgumentsAreCutToTheMessage) {
   const std::string long_name(3 * kOptionMessageCapacity, 'n');
   const std::string long_option = "--" + std::string(3 * kOptionMessageCapacity, 'z');
   const char* argv[] = {long_name.c_str(), long_option.c_str()};
-  OptionScanner scanner(2, argv, kSpecs, kSpecCount);
+  OptionScanner scanner(2, argv, kDefinitions, kDefinitionCount);
   ASSERT_EQ(scanner.Next().kind, OptionScanner::Kind::kError);
   const std::string message = scanner.message();
   EXPECT_EQ(message.size(), kOptionMessageCapacity - 1);
