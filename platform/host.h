@@ -49,6 +49,27 @@ class Host {
   virtual void DescribeError(int error, char* out, size_t capacity) = 0;
 };
 
+// The rule of the Linux program (and of the WebAssembly one, which keeps
+// it): a forced choice holds; else UTF-8 where the locale is UTF-8 and the
+// text is read wherever it goes, or goes to a terminal; else code page 932.
+// The locale is asked only where the answer depends on it.
+//   (kAuto, kDialogue, terminal, UTF-8 locale) -> kUtf8
+//   (kAuto, kDialogue, a pipe, UTF-8 locale)   -> kCp932
+//   (kAuto, kReading, a pipe, UTF-8 locale)    -> kUtf8
+inline Encoding EncodingByLocale(EncodingChoice choice, TextUse use, bool is_terminal,
+                                 bool (*locale_is_utf8)()) {
+  switch (choice) {
+    case EncodingChoice::kCp932:
+      return kCp932;
+    case EncodingChoice::kUtf8:
+      return kUtf8;
+    case EncodingChoice::kAuto:
+      break;
+  }
+  const bool shown_in_locale = use == TextUse::kReading || is_terminal;
+  return shown_in_locale && locale_is_utf8() ? kUtf8 : kCp932;
+}
+
 }  // namespace polyroot::platform
 
 #endif  // POLYROOT_PLATFORM_HOST_H_

@@ -31,21 +31,6 @@ bool LocaleIsUtf8() {
   return utf8;
 }
 
-// The encoding the option forces, or false for kAuto.
-bool Forced(EncodingChoice choice, Encoding* encoding) {
-  switch (choice) {
-    case EncodingChoice::kCp932:
-      *encoding = kCp932;
-      return true;
-    case EncodingChoice::kUtf8:
-      *encoding = kUtf8;
-      return true;
-    case EncodingChoice::kAuto:
-      break;
-  }
-  return false;
-}
-
 constexpr int kOutputFd = 1;
 constexpr int kDiagnosticFd = 2;
 
@@ -53,11 +38,8 @@ constexpr int kDiagnosticFd = 2;
 
 Encoding SystemHost::StreamEncoding(EncodingChoice choice, platform::Stream stream,
                                     platform::TextUse use) {
-  Encoding encoding;
-  if (Forced(choice, &encoding)) return encoding;
-  if (use == platform::TextUse::kReading) return LocaleIsUtf8() ? kUtf8 : kCp932;
   const int fd = stream == platform::Stream::kOutput ? kOutputFd : kDiagnosticFd;
-  return isatty(fd) == 1 && LocaleIsUtf8() ? kUtf8 : kCp932;
+  return platform::EncodingByLocale(choice, use, isatty(fd) == 1, LocaleIsUtf8);
 }
 
 int32_t SystemHost::TerminalColumns() {

@@ -25,17 +25,9 @@ bool LocaleIsUtf8() { return platform::LocaleNameIsUtf8(platform::CtypeLocaleNam
 
 Encoding SystemHost::StreamEncoding(EncodingChoice choice, platform::Stream stream,
                                     platform::TextUse use) {
-  switch (choice) {
-    case EncodingChoice::kCp932:
-      return kCp932;
-    case EncodingChoice::kUtf8:
-      return kUtf8;
-    case EncodingChoice::kAuto:
-      break;
-  }
-  if (use == platform::TextUse::kReading) return LocaleIsUtf8() ? kUtf8 : kCp932;
   const int32_t number = stream == platform::Stream::kOutput ? 1 : 2;
-  return polyroot_host_is_terminal(number) == 1 && LocaleIsUtf8() ? kUtf8 : kCp932;
+  return platform::EncodingByLocale(choice, use, polyroot_host_is_terminal(number) == 1,
+                                    LocaleIsUtf8);
 }
 
 int32_t SystemHost::TerminalColumns() { return polyroot_host_columns(); }

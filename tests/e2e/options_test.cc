@@ -495,27 +495,32 @@ TEST(PlotOption, ReportAfterAPlot) {
   EXPECT_EQ(r.err, "");
 }
 
+// The cubic and its interval 0 1.5 typed at a terminal of `columns` columns
+// with --plot, answered "n" once the repeat question shows.
+ProcessResult CubicWithPlotAtATerminal(unsigned short columns) {
+  ProcessOptions options;
+  options.arguments = {"--plot"};
+  options.input_kind = InputKind::kTerminal;
+  options.output_kind = OutputKind::kTerminal;
+  options.terminal_columns = columns;
+  options.close_input = false;
+  Process p(options);
+  const std::string cp932_prompt = ToCp932("何次方程式ですか [1-9] ? ");
+  EXPECT_TRUE(
+      p.PumpUntil([&] { return p.out().find(cp932_prompt) != std::string::npos; }, Millis(10000)));
+  EXPECT_TRUE(p.Write("3\r1\r-6\r11\r-6\r0 1.5\r"));
+  const std::string repeat = ToCp932("区間を変更して調べますか [y/n] ? ");
+  EXPECT_TRUE(p.PumpUntil([&] { return p.out().find(repeat) != std::string::npos; }, Millis(10000)))
+      << Readable(p.out());
+  EXPECT_TRUE(p.Write("n\r"));
+  return p.Finish();
+}
+
 // In a terminal the plot takes the terminal's width: the one drawn for that
 // many columns, each line no wider.
 TEST(PlotOption, TakesTheTerminalsWidth) {
   for (const unsigned short columns : {50, 132}) {
-    ProcessOptions options;
-    options.arguments = {"--plot"};
-    options.input_kind = InputKind::kTerminal;
-    options.output_kind = OutputKind::kTerminal;
-    options.terminal_columns = columns;
-    options.close_input = false;
-    Process p(options);
-    const std::string cp932_prompt = ToCp932("何次方程式ですか [1-9] ? ");
-    ASSERT_TRUE(p.PumpUntil([&] { return p.out().find(cp932_prompt) != std::string::npos; },
-                            Millis(10000)));
-    ASSERT_TRUE(p.Write("3\r1\r-6\r11\r-6\r0 1.5\r"));
-    const std::string repeat = ToCp932("区間を変更して調べますか [y/n] ? ");
-    ASSERT_TRUE(
-        p.PumpUntil([&] { return p.out().find(repeat) != std::string::npos; }, Millis(10000)))
-        << Readable(p.out());
-    ASSERT_TRUE(p.Write("n\r"));
-    const ProcessResult r = p.Finish();
+    const ProcessResult r = CubicWithPlotAtATerminal(columns);
     EXPECT_EQ(r.exit_code, 0);
     const std::string plot = PlotAfterFirstAnswer(r.out, ToCp932("ｘ＝1.00000000"));
     const double cubic[kCoefficientCount] = {-6, 11, -6, 1};
@@ -534,20 +539,7 @@ TEST(PlotOption, TakesTheTerminalsWidth) {
 // rather than lines that wrap: the dialogue's bytes alone.
 TEST(PlotOption, TooNarrowATerminalGetsNoPlot) {
   for (const unsigned short columns : {1, 39}) {
-    ProcessOptions options;
-    options.arguments = {"--plot"};
-    options.input_kind = InputKind::kTerminal;
-    options.output_kind = OutputKind::kTerminal;
-    options.terminal_columns = columns;
-    options.close_input = false;
-    Process p(options);
-    const std::string repeat = ToCp932("区間を変更して調べますか [y/n] ? ");
-    ASSERT_TRUE(p.Write("3\r1\r-6\r11\r-6\r0 1.5\r"));
-    ASSERT_TRUE(
-        p.PumpUntil([&] { return p.out().find(repeat) != std::string::npos; }, Millis(10000)))
-        << Readable(p.out());
-    ASSERT_TRUE(p.Write("n\r"));
-    const ProcessResult r = p.Finish();
+    const ProcessResult r = CubicWithPlotAtATerminal(columns);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(SameBytes(ToCp932(CubicSetup() + Cycle(Root("1.00000000"))), r.out)) << columns;
   }

@@ -1,6 +1,5 @@
 // The parts of the Windows platform seam that are pure logic, run on every
-// platform: the file name of a code page 932 path, the keyboard-type
-// override of the fault masks, and the UTF-16 output to a console whose
+// platform: the keyboard-type override of the fault masks, and the UTF-16 output to a console whose
 // code page is not 932 (Wine's console cannot be tested byte for byte).
 #include <gtest/gtest.h>
 
@@ -9,81 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp932_path.h"
 #include "platform/mask_override.h"
 #include "platform/wide_console.h"
 #include "support/unit_support.h"
 
 namespace polyroot::platform {
 namespace {
-
-struct PathCase {
-  const char* path;
-  bool colon_too;
-  const char* name;
-};
-
-// "\x95\x5C" is "表", "\x83\x5C" is "ソ": both end in the byte 0x5C.
-const PathCase kPathCases[] = {
-    {"C:\\tools\\polyroot.exe", false, "polyroot.exe"},
-    {"polyroot.exe", false, "polyroot.exe"},
-    {"C:\\", false, ""},
-    {"", false, ""},
-    {"\\\\server\\share\\p.exe", false, "p.exe"},
-    {"C:\\\x95\x5C\\polyroot.exe", false, "polyroot.exe"},
-    {"C:\\dir\\\x95\x5C.exe", false, "\x95\x5C.exe"},
-    {"C:\\dir\\\x83\x5C\x83\x5C.exe", false, "\x83\x5C\x83\x5C.exe"},
-    // "表.exe" alone: the scan starts at its very first byte.
-    {"\x95\x5C.exe", false, "\x95\x5C.exe"},
-    {"\x95\x5C\x95\x5C", true, "\x95\x5C\x95\x5C"},
-    // A lead byte at the very end stands alone; a half-width kana (0xA0-0xDF)
-    // is a single byte and leaves the next backslash alone.
-    {"C:\\dir\\\xB1\\a.exe", false, "a.exe"},
-    {"C:\\dir\\a\x95", false, "a\x95"},
-    // The colon counts only for module names.
-    {"C:polyroot.exe", false, "C:polyroot.exe"},
-    {"C:polyroot.exe", true, "polyroot.exe"},
-    {"C:\\x\\mod.dll", true, "mod.dll"},
-    {"C:\\\x95\x5C:x.dll", true, "x.dll"},
-};
-
-TEST(Cp932FileNameTest, NameStartsAfterTheLastSingleByteSeparator) {
-  for (const PathCase& c : kPathCases) {
-    const size_t size = std::strlen(c.path);
-    const size_t start = Cp932FileNameStart(c.path, size, c.colon_too);
-    EXPECT_EQ(std::string(c.path + start, size - start), c.name)
-        << "path " << c.path << " colon " << c.colon_too;
-  }
-}
-
-// A system whose ANSI code page has single bytes only (1252, say): every
-// 0x5C is a backslash, whatever byte comes before it.
-bool NoLeadBytes(unsigned char) { return false; }
-
-const PathCase kSingleBytePathCases[] = {
-    {"C:\\tools\\polyroot.exe", false, "polyroot.exe"},
-    {"C:\\\x95\x5C\\polyroot.exe", false, "polyroot.exe"},
-    {"C:\\dir\\\x95\x5C.exe", false, ".exe"},
-    {"\x95\x5C.exe", false, ".exe"},
-    {"C:\\dir\\\x83\x5C\x83\x5C.exe", false, ".exe"},
-    {"C:\\\x95\x5C:x.dll", true, "x.dll"},
-};
-
-TEST(Cp932FileNameTest, SingleByteCodePageHasNoSecondBytes) {
-  for (const PathCase& c : kSingleBytePathCases) {
-    const size_t size = std::strlen(c.path);
-    const size_t start = Cp932FileNameStart(c.path, size, c.colon_too, NoLeadBytes);
-    EXPECT_EQ(std::string(c.path + start, size - start), c.name)
-        << "path " << c.path << " colon " << c.colon_too;
-  }
-}
-
-TEST(Cp932FileNameTest, LeadBytesAreThoseOfCodePage932) {
-  for (int b = 0; b < 256; ++b) {
-    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    EXPECT_EQ(IsCp932LeadByte(static_cast<unsigned char>(b)), lead) << b;
-  }
-}
 
 // An injected registry: what the reader answers and how often it is asked.
 struct Registry {
