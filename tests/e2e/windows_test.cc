@@ -322,7 +322,7 @@ TEST_F(WindowsTest, ArgumentsFromTheWideCommandLine) {
   const Case cases[] = {
       {{"ポリ"}, ToCp932("polyroot: extra operand 'ポリ'\n") + kTry},
       {{"--encoding=ü€"},
-       "polyroot: invalid argument '??' for '--encoding'\n"
+       "polyroot: invalid argument '\?\?' for '--encoding'\n"
        "Valid arguments are:\n  - 'auto'\n  - 'cp932'\n  - 'utf-8'\n" +
            kTry},
       {{"a \"b\""}, "polyroot: extra operand 'a \"b\"'\n" + kTry},
