@@ -106,8 +106,8 @@ struct FaultRecord {
   uintptr_t accessed;
   const char* module_name;
   size_t module_name_size;
-  const char* module_name_utf8;
-  size_t module_name_utf8_size;
+  const char* module_name_utf8 = nullptr;  // none: module_name serves both
+  size_t module_name_utf8_size = 0;
 };
 
 // As above; an access violation gets its message filled in from the record:

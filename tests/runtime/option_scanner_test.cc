@@ -133,9 +133,9 @@ std::vector<std::string> ScanGlibc(const std::vector<std::string>& args) {
   std::vector<std::string> raw;  // option lines, or "?" where an error came
   optind = 0;                    // glibc: start afresh
   opterr = 1;
-  int index = 0;
+  int long_index = 0;
   for (int c; (c = getopt_long(static_cast<int>(storage.size()), argv.data(), short_options.c_str(),
-                               options.data(), &index)) != -1;) {
+                               options.data(), &long_index)) != -1;) {
     if (c == '?') {
       raw.push_back("?");
       continue;
