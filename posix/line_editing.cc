@@ -194,6 +194,18 @@ bool TerminalLineReader::StartEditing() {
   return true;
 }
 
+// Redraws for a SIGCONT or SIGWINCH that came since the last look.
+void TerminalLineReader::TakeSignals() {
+  if (continued != 0) {
+    continued = 0;
+    editor_.Continued(Columns());
+  }
+  if (resized != 0) {
+    resized = 0;
+    editor_.Resized(Columns());
+  }
+}
+
 // One line through the editor; has_line_ tells whether it came, and
 // without it `result` holds the end of input or the failure.
 bool TerminalLineReader::Edit(IoResult* result) {
@@ -201,14 +213,7 @@ bool TerminalLineReader::Edit(IoResult* result) {
   resized = 0;
   editor_.Begin(Columns());
   for (;;) {
-    if (continued != 0) {
-      continued = 0;
-      editor_.Continued(Columns());
-    }
-    if (resized != 0) {
-      resized = 0;
-      editor_.Resized(Columns());
-    }
+    TakeSignals();
     if (editor_.InEscape()) {
       pollfd wait{kInputFd, POLLIN, 0};
       const int ready = poll(&wait, 1, kEscapeWaitMs);
@@ -223,6 +228,10 @@ bool TerminalLineReader::Edit(IoResult* result) {
       return true;
     }
     if (n == 0) return true;  // the terminal hung up: end of input
+    // A resize whose signal came with the key (the kernel hands over bytes
+    // that are already there before it looks at signals) is drawn before
+    // the key: Enter right after a resize must not leave the old wrapping.
+    TakeSignals();
     const LineEditor::Outcome outcome = editor_.Feed(byte);
     if (outcome == LineEditor::Outcome::kEditing) continue;
     if (outcome == LineEditor::Outcome::kLine) {

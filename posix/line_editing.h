@@ -45,6 +45,7 @@ class TerminalLineReader {
  private:
   bool StartEditing();
   bool Edit(platform::IoResult* result);
+  void TakeSignals();
   friend TerminalLineReader* StartLineEditing(Encoding encoding);
 
   platform::LineEditor editor_;

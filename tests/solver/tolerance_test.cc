@@ -19,6 +19,15 @@
 namespace polyroot {
 namespace {
 
+// A double as memory holds it. Where double arithmetic runs in extended
+// registers (the x87 in 32 bits), a sum such as l + near may otherwise keep
+// bits that no double has, and the two tests would be asked about different
+// pairs.
+double Stored(double x) {
+  volatile double memory = x;
+  return memory;
+}
+
 bool Statement(const Tolerance& t, double l, double r) {
   return Abs(ExtendedFromDouble(r) - ExtendedFromDouble(l)) > t.value;
 }
@@ -61,20 +70,21 @@ TEST(Tolerance, AgreesWithTheExtendedTest) {
       double r;
       switch (i % 5) {
         case 0:  // the difference near the tolerance, in steps of a few units of r
-          r = std::nextafter(l + near * ((rng() & 1) ? 1 : -1), 0.0);
+          r = std::nextafter(Stored(l + near * ((rng() & 1) ? 1 : -1)), 0.0);
           for (int32_t k = static_cast<int32_t>(rng() % 64); k > 0; --k)
             r = std::nextafter(r, (rng() & 1) ? inf : -inf);
           break;
         case 1:  // anywhere from 1e-12 to 1e-6 apart
-          r = l + std::ldexp(1.0, -static_cast<int32_t>(20 + rng() % 21)) * ((rng() & 1) ? 1 : -1);
+          r = Stored(l + std::ldexp(1.0, -static_cast<int32_t>(20 + rng() % 21)) *
+                             ((rng() & 1) ? 1 : -1));
           break;
         case 2:  // any other double
           r = std::ldexp(static_cast<double>(rng() >> 11),
                          static_cast<int32_t>(rng() % 2100) - 1100);
           break;
         case 3: {  // a pair the tolerance apart, at the tolerance's own scale
-          const double base = std::ldexp(static_cast<double>(rng() >> 11), -53) * near;
-          r = base + near;
+          const double base = Stored(std::ldexp(static_cast<double>(rng() >> 11), -53) * near);
+          r = Stored(base + near);
           for (int32_t k = static_cast<int32_t>(rng() % 8); k > 0; --k)
             r = std::nextafter(r, (rng() & 1) ? inf : -inf);
           if (std::isfinite(base) && std::isfinite(r)) {
