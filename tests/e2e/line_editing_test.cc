@@ -260,7 +260,9 @@ TEST(LineEditing, TheTerminalGetsItsSettingsBackOnEveryWayOut) {
     EXPECT_EQ(c.exited ? o.result.exit_code : o.result.term_signal, c.status) << o.result.Status();
 #ifdef POLYROOT_EMULATOR
     // The emulator says on its own that the program dumped core.
-    if (c.signal != SIGSEGV) EXPECT_EQ(o.result.err, "");
+    if (c.signal != SIGSEGV) {
+      EXPECT_EQ(o.result.err, "");
+    }
 #else
     EXPECT_EQ(o.result.err, "");
 #endif
