@@ -352,10 +352,10 @@ class Shell {
 
   // Reads the screen until `text` has appeared after what was seen before.
   ::testing::AssertionResult WaitFor(const std::string& text) {
-    const bool found = process_.PumpUntil(
-        [&] { return process_.out().find(text, seen_) != std::string::npos; }, Millis(10000));
-    if (!found) return ::testing::AssertionFailure() << "no \"" << text << "\" in " << Rest();
-    const size_t at = process_.out().find(text, seen_);
+    const size_t at = process_.WaitForText(text, seen_, Millis(10000));
+    if (at == std::string::npos) {
+      return ::testing::AssertionFailure() << "no \"" << text << "\" in " << Rest();
+    }
     between_ = process_.out().substr(seen_, at - seen_);
     seen_ = at + text.size();
     return ::testing::AssertionSuccess();

@@ -8,7 +8,6 @@
 // quiet lines are the dialogue's answers, is checked over the whole dialogue
 // table in dialogue_test.cc.)
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -145,31 +144,22 @@ TEST(QuietOutput, WriteFailuresAreReported) {
     OutputKind output;
     std::size_t close_output_after;
     std::string message;
-    bool hung_up_terminal = false;
   };
   for (const Case& c :
        {Case{"dev_full", OutputKind::kDevFull, std::string::npos, IoError(DiskFullCode())},
         Case{"closed", OutputKind::kClosed, std::string::npos, IoError(ClosedOutputCode())},
         Case{"reader_gone", OutputKind::kPipe, 0, IoError(BrokenPipeCode())},
         // A terminal whose other side is closed: every write fails with EIO.
-        Case{"terminal_hung_up", OutputKind::kDescriptor, std::string::npos, "I/O エラー (5)",
-             true}}) {
+        Case{"terminal_hung_up", OutputKind::kHungUpTerminal, std::string::npos,
+             "I/O エラー (5)"}}) {
     // Wine puts a console of its own between the program and a terminal.
-    if (c.hung_up_terminal && WindowsBuild() != nullptr) continue;
+    if (c.output == OutputKind::kHungUpTerminal && WindowsBuild() != nullptr) continue;
     ProcessOptions options;
     options.arguments = {"-q"};
     options.input = kCubic + "0 1.5\r\ny\r\n1 2\r\n";
     options.output_kind = c.output;
     options.close_output_after = c.close_output_after;
-    int terminal = -1;
-    if (c.hung_up_terminal) {
-      int other_side = -1;
-      ASSERT_EQ(openpty(&other_side, &terminal, nullptr, nullptr, nullptr), 0);
-      close(other_side);
-      options.output_fd = terminal;
-    }
     const ProcessResult r = RunProcess(options);
-    if (terminal >= 0) close(terminal);
     EXPECT_EQ(r.exit_code, 1) << c.name << ": " << r.Status();
     EXPECT_TRUE(SameBytes(ToCp932(Report("EInOutError", c.message)), r.err)) << c.name;
   }

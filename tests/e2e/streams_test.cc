@@ -4,7 +4,6 @@
 // socket output arrive in 128-byte blocks; a terminal gets every prompt
 // before the answer is typed; Ctrl-C ends the run by the signal.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -48,9 +47,6 @@ struct StreamCase {
   std::string expected_err;  // UTF-8
   int exit_code;
   std::size_t close_output_after = std::string::npos;
-  // Standard output is a terminal that has hung up: a pseudo-terminal whose
-  // other side is closed, so that every write fails with EIO (5).
-  bool hung_up_terminal = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const StreamCase& c) { return os << c.name; }
@@ -81,8 +77,8 @@ std::vector<StreamCase> StreamCases() {
       // A terminal that has hung up: EIO (5) at the first statement's
       // delivery. On Linux 5 is no denied access (the I/O map's meaning of
       // it), so the report shows the number.
-      {"stdout_terminal_hung_up", InputKind::kPipe, OutputKind::kDescriptor, kTypicalInput,
-       no_output, Report("EInOutError", IoError(5)), 1, std::string::npos, true},
+      {"stdout_terminal_hung_up", InputKind::kPipe, OutputKind::kHungUpTerminal, kTypicalInput,
+       no_output, Report("EInOutError", IoError(5)), 1},
   };
 }
 
@@ -95,15 +91,7 @@ TEST_P(StreamTest, ExitCodeAndWhatReachesEachStream) {
   options.output_kind = c.output_kind;
   options.input = c.input;
   options.close_output_after = c.close_output_after;
-  int terminal = -1;
-  if (c.hung_up_terminal) {
-    int other_side = -1;
-    ASSERT_EQ(openpty(&other_side, &terminal, nullptr, nullptr, nullptr), 0);
-    close(other_side);
-    options.output_fd = terminal;
-  }
   ProcessResult result = RunProcess(options);
-  if (terminal >= 0) close(terminal);
   ASSERT_FALSE(result.timed_out) << "the run did not end";
   EXPECT_TRUE(result.exited) << result.Status();
   EXPECT_EQ(result.exit_code, c.exit_code) << result.Status();

@@ -34,10 +34,10 @@ class Terminal {
   // Reads the screen until `text` has appeared after what was seen before;
   // false on timeout.
   bool WaitFor(const std::string& text) {
-    const bool found = process_.PumpUntil(
-        [&] { return process_.out().find(text, seen_) != std::string::npos; }, kPromptTimeout);
-    if (found) seen_ = process_.out().find(text, seen_) + text.size();
-    return found;
+    const size_t at = process_.WaitForText(text, seen_, kPromptTimeout);
+    if (at == std::string::npos) return false;
+    seen_ = at + text.size();
+    return true;
   }
 
   void Type(const std::string& line) { ASSERT_TRUE(process_.Write(line + "\r")); }  // Enter

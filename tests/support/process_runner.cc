@@ -293,6 +293,16 @@ void Process::Start(const ProcessOptions& o) {
     case OutputKind::kTerminal:
       child_out = tty_slave;
       break;
+    case OutputKind::kHungUpTerminal: {
+      int other_side = -1;
+      if (openpty(&other_side, &child_out, nullptr, nullptr, nullptr) != 0) {
+        ADD_FAILURE() << "openpty: " << std::strerror(errno);
+        return;
+      }
+      close(other_side);
+      fcntl(child_out, F_SETFD, FD_CLOEXEC);
+      break;
+    }
     case OutputKind::kDescriptor:
       child_out = fcntl(o.output_fd, F_DUPFD_CLOEXEC, 3);
       if (child_out < 0)
@@ -483,6 +493,11 @@ bool Process::PumpUntil(const std::function<bool()>& done, Millis timeout) {
 
 bool Process::WaitForOutputSize(std::size_t size, Millis timeout) {
   return PumpUntil([&] { return out_.size() >= size; }, timeout);
+}
+
+std::size_t Process::WaitForText(const std::string& text, std::size_t from, Millis timeout) {
+  PumpUntil([&] { return out_.find(text, from) != std::string::npos; }, timeout);
+  return out_.find(text, from);
 }
 
 void Process::PumpFor(Millis period) {

@@ -38,14 +38,16 @@ enum class InputKind {
 
 // What the child's standard output is.
 enum class OutputKind {
-  kPipe,        // a pipe the test reads
-  kClosed,      // descriptor 1 closed (>&-)
-  kDevFull,     // /dev/full: every write fails with ENOSPC
-  kFile,        // a regular file in a temporary directory, read back at the end
-  kSeqPacket,   // a SOCK_SEQPACKET socketpair: one record per write(2)
-  kTerminal,    // the slave of a pseudo-terminal (echo and output processing off,
-                //   unless ProcessOptions::terminal_echo)
-  kDescriptor,  // ProcessOptions::output_fd, a descriptor the test opened
+  kPipe,            // a pipe the test reads
+  kClosed,          // descriptor 1 closed (>&-)
+  kDevFull,         // /dev/full: every write fails with ENOSPC
+  kFile,            // a regular file in a temporary directory, read back at the end
+  kSeqPacket,       // a SOCK_SEQPACKET socketpair: one record per write(2)
+  kTerminal,        // the slave of a pseudo-terminal (echo and output processing off,
+                    //   unless ProcessOptions::terminal_echo)
+  kDescriptor,      // ProcessOptions::output_fd, a descriptor the test opened
+  kHungUpTerminal,  // a pseudo-terminal whose other side is already closed (the
+                    //   person's window gone): every write fails with EIO
 };
 
 struct ProcessOptions {
@@ -126,6 +128,9 @@ class Process {
   bool PumpUntil(const std::function<bool()>& done, Millis timeout);
   // Pumps until the output holds at least `size` bytes.
   bool WaitForOutputSize(std::size_t size, Millis timeout);
+  // Pumps until `text` stands in the output at or after `from`; where it
+  // starts, or std::string::npos if the timeout passes first.
+  std::size_t WaitForText(const std::string& text, std::size_t from, Millis timeout);
   // Pumps for the whole period, collecting whatever arrives.
   void PumpFor(Millis period);
   void Signal(int sig);
