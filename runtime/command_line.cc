@@ -42,6 +42,16 @@ class Message {
   CommandLine* command_;
 };
 
+// A value the option does not take, with what it does take, as GNU tools
+// word it: "polyroot: invalid argument 'x' for '--decimals'".
+void InvalidArgument(CommandLine* command, const char* program, Option option, const char* value,
+                     const char* valid) {
+  Message m(command);
+  m << program << ": invalid argument '" << value << "' for '--" << kOptions[option].name << "'\n"
+    << valid;
+  m.Finish(program);
+}
+
 // Decimal digits only, 0 to 18: "8" -> 8, "08" -> 8; "", "-1", "19", "1e1" fail.
 bool ParseDecimals(const char* value, int32_t* decimals) {
   if (*value == '\0') return false;
@@ -122,29 +132,20 @@ void ParseCommandLine(int argc, const char* const* argv, CommandLine* command) {
         break;
       case kEncoding:
         if (!ParseEncoding(event.value, &command->encoding)) {
-          Message m(command);
-          m << program << ": invalid argument '" << event.value
-            << "' for '--encoding'\nValid arguments are:\n  - 'auto'\n  - 'cp932'\n  - 'utf-8'";
-          m.Finish(program);
-          return;
+          return InvalidArgument(command, program, kEncoding, event.value,
+                                 "Valid arguments are:\n  - 'auto'\n  - 'cp932'\n  - 'utf-8'");
         }
         break;
       case kDecimals:
         if (!ParseDecimals(event.value, &command->root_decimals)) {
-          Message m(command);
-          m << program << ": invalid argument '" << event.value
-            << "' for '--decimals'\nValid arguments are 0 to 18.";
-          m.Finish(program);
-          return;
+          return InvalidArgument(command, program, kDecimals, event.value,
+                                 "Valid arguments are 0 to 18.");
         }
         break;
       case kTolerance:
         if (!ParseTolerance(event.value, &command->tolerance)) {
-          Message m(command);
-          m << program << ": invalid argument '" << event.value
-            << "' for '--tolerance'\nValid arguments are positive numbers, such as 1e-12.";
-          m.Finish(program);
-          return;
+          return InvalidArgument(command, program, kTolerance, event.value,
+                                 "Valid arguments are positive numbers, such as 1e-12.");
         }
         break;
     }
