@@ -133,8 +133,7 @@ LineEditor::Outcome LineEditor::Key(uint8_t byte) {
       return Enter();
     case Ctrl('D'):
       if (line_size_ == 0) return Outcome::kEndOfInput;
-      if (cursor_ < line_size_)
-        EraseRange(cursor_, cursor_ + CharSize(line_ + cursor_, line_size_ - cursor_));
+      if (cursor_ < line_size_) EraseRange(cursor_, NextChar(cursor_));
       return Outcome::kEditing;
     case Ctrl('A'):
       cursor_ = 0;
@@ -146,7 +145,7 @@ LineEditor::Outcome LineEditor::Key(uint8_t byte) {
       cursor_ = PreviousChar(cursor_);
       break;
     case Ctrl('F'):
-      if (cursor_ < line_size_) cursor_ += CharSize(line_ + cursor_, line_size_ - cursor_);
+      if (cursor_ < line_size_) cursor_ = NextChar(cursor_);
       break;
     case Ctrl('H'):
     case 0x7F:
@@ -227,7 +226,7 @@ LineEditor::Outcome LineEditor::EscapeByte(uint8_t byte) {
       if (number == 1 || number == 7) return Key(Ctrl('A'));
       if (number == 4 || number == 8) return Key(Ctrl('E'));
       if (number == 3 && cursor_ < line_size_) {
-        EraseRange(cursor_, cursor_ + CharSize(line_ + cursor_, line_size_ - cursor_));
+        EraseRange(cursor_, NextChar(cursor_));
       }
       break;
     default:
@@ -363,7 +362,7 @@ size_t LineEditor::PreviousChar(size_t at) const {
   size_t start = 0;
   for (size_t i = 0; i < at;) {
     start = i;
-    i += CharSize(line_ + i, line_size_ - i);
+    i = NextChar(i);
   }
   return start;
 }

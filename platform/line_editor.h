@@ -109,7 +109,9 @@ class LineEditor {
   bool HistoryEntry(int back, const uint8_t** bytes, size_t* count) const;
 
   size_t CharSize(const uint8_t* bytes, size_t count) const;
+  // Where the character before, or after, the one at `at` starts (`at` < line_size_ for NextChar).
   size_t PreviousChar(size_t at) const;
+  size_t NextChar(size_t at) const { return at + CharSize(line_ + at, line_size_ - at); }
   int CharWidth(const uint8_t* bytes, size_t size) const;
   void Place(int width, Position* at) const;
   Position PromptEnd() const;
