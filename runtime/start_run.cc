@@ -6,6 +6,7 @@
 #include "errors/error_maps.h"
 #include "errors/pending_io_error.h"
 #include "errors/raise.h"
+#include "runtime/added_lines.h"
 #include "runtime/end_run.h"
 #include "runtime/quiet_output.h"
 #include "runtime/run_state.h"
@@ -23,7 +24,7 @@ namespace {
 
 // Start values, the floating-point unit and the two streams, not yet open.
 // In quiet mode the dialogue writes into a sink and the answer hook writes
-// the lines; with a plot the hook draws beside the dialogue.
+// the lines; options that add lines (a plot) add them through the hook.
 void CoreStep(platform::Console& console, const platform::Process& process,
               const RunOptions& options) {
   Run.exit_code = 0;
@@ -33,7 +34,7 @@ void CoreStep(platform::Console& console, const platform::Process& process,
   if (options.quiet) {
     settings.answer_hook = QuietAnswer;
   } else if (options.plot) {
-    settings.answer_hook = PlotAnswer;
+    settings.answer_hook = AddLinesAfterAnswer;
   }
   ResetSolverState(settings);
   PendingIOError = 0;

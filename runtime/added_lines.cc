@@ -1,0 +1,12 @@
+#include "runtime/added_lines.h"
+
+#include "runtime/plot.h"
+#include "runtime/run_state.h"
+
+namespace polyroot {
+
+void AddLinesAfterAnswer(const IntervalAnswer& answer) {
+  if (Run.plot_columns != 0) PlotAnswer(answer);
+}
+
+}  // namespace polyroot
