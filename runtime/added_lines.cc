@@ -2,10 +2,12 @@
 
 #include "runtime/plot.h"
 #include "runtime/run_state.h"
+#include "runtime/steps.h"
 
 namespace polyroot {
 
 void AddLinesAfterAnswer(const IntervalAnswer& answer) {
+  if (Run.steps) StepsAnswer(answer);
   if (Run.plot_columns != 0) PlotAnswer(answer);
 }
 

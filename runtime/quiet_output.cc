@@ -7,6 +7,7 @@
 #include "numbers/real_text.h"
 #include "platform/write_all.h"
 #include "runtime/run_state.h"
+#include "runtime/steps.h"
 #include "streams/input.h"
 
 namespace polyroot {
@@ -45,7 +46,7 @@ platform::Console& QuietDialogueSink() { return sink; }
 
 void QuietAnswer(const IntervalAnswer& answer) {
   if (StandardInput.numbers_in_last_statement == 0) return;  // no interval was left to read
-  Run.quiet_interval_seen = true;
+  ++Run.quiet_intervals;
   char line[kRealTextSize + 1];
   size_t n;
   if (answer.found) {
@@ -57,10 +58,11 @@ void QuietAnswer(const IntervalAnswer& answer) {
   }
   line[n++] = '\n';
   WriteQuietLine(line, n);
+  if (Run.steps) QuietStepsAnswer(answer);
 }
 
 int32_t QuietExitCode() {
-  if (!Run.quiet_interval_seen) {
+  if (Run.quiet_intervals == 0) {
     char line[kProgramNameCapacity + sizeof kQuietNoInterval + 2];
     size_t n = Run.program_name_size[Run.diagnostic_encoding];
     if (Run.command_name != nullptr && Run.command_name[0] != '\0') {

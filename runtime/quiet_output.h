@@ -10,7 +10,8 @@
 // 0 when every interval had a root and kExitNoSignChange when one had not;
 // a run that ended before its first interval says so on standard error and
 // gives kExitNoInterval, so that a script never takes empty output for
-// success; an error report (standard error, see runtime/error_report.h)
+// success. With --steps each interval's steps follow its line, on standard
+// error (runtime/steps.h). An error report (standard error, see runtime/error_report.h)
 // gives 1.
 #ifndef POLYROOT_RUNTIME_QUIET_OUTPUT_H_
 #define POLYROOT_RUNTIME_QUIET_OUTPUT_H_

@@ -32,8 +32,9 @@ struct RunState {
   bool quiet = false;                  // --quiet: a line per interval, the report on standard error
   bool quiet_output_open = false;      // the first quiet line has found standard output
   bool interval_without_root = false;  // quiet: a line said "no sign change"
-  bool quiet_interval_seen = false;    // quiet: the input held at least one interval
+  int32_t quiet_intervals = 0;         // quiet: the intervals the input held so far
   int32_t plot_columns = 0;            // --plot: the plot's width; 0 without a plot
+  bool steps = false;                  // --steps: the search's steps after each answer
   const char* command_name = nullptr;  // RunOptions::command_name
 };
 

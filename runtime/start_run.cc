@@ -24,16 +24,18 @@ namespace {
 
 // Start values, the floating-point unit and the two streams, not yet open.
 // In quiet mode the dialogue writes into a sink and the answer hook writes
-// the lines; options that add lines (a plot) add them through the hook.
+// the lines; options that add lines (the steps, a plot) add them through
+// the hook.
 void CoreStep(platform::Console& console, const platform::Process& process,
               const RunOptions& options) {
   Run.exit_code = 0;
   DialogueSettings settings;
   settings.root_decimals = options.root_decimals;
   settings.tolerance = options.tolerance;
+  settings.record_steps = options.steps;
   if (options.quiet) {
     settings.answer_hook = QuietAnswer;
-  } else if (options.plot) {
+  } else if (options.plot || options.steps) {
     settings.answer_hook = AddLinesAfterAnswer;
   }
   ResetSolverState(settings);
@@ -75,6 +77,7 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   Run.quiet = options.quiet;
   Run.command_name = options.command_name;
   Run.plot_columns = options.plot ? PlotColumns(options.plot_columns) : 0;
+  Run.steps = options.steps;
   Run.process = &process;
   char* const utf8_name = Run.program_name[kUtf8];
   Run.program_name_size[kUtf8] = process.ProgramFileName(utf8_name, kProgramNameCapacity);

@@ -26,6 +26,7 @@ struct RunOptions {
   bool quiet = false;                              // runtime/quiet_output.h
   bool plot = false;                               // runtime/plot.h; not with `quiet`
   int32_t plot_columns = kPlotDefaultColumns;
+  bool steps = false;  // runtime/steps.h: a table, or in quiet mode lines on standard error
   // The name that the program's GNU-style lines give it, as usage errors
   // do: argv[0] as started (on Windows the file's name without ".exe").
   // Null: the report's file name.

@@ -9,6 +9,7 @@
 #include "solver/poly_sign.h"
 #include "solver/random_real.h"
 #include "solver/solver_state.h"
+#include "solver/steps_record.h"
 #include "solver/tolerance.h"
 #include "solver/try_point.h"
 #include "streams/input.h"
@@ -17,6 +18,7 @@
 namespace polyroot {
 
 SolverState Solver;
+StepsRecord Steps;
 
 namespace {
 
@@ -123,8 +125,9 @@ template <bool kQuietFaults>
 // Pseudo-random points between the typed ends until the sign differs from
 // the left end's; LeftEnd and Width keep their typed values meanwhile.
 // kQuietFaults is QuietConditionsFault(), which nothing changes during a
-// search: read once, it costs the loop no test.
-template <bool kQuietFaults>
+// search: read once, it costs the loop no test. kRecord keeps each try in
+// Steps (--steps); it computes every point, the unmade ones too.
+template <bool kQuietFaults, bool kRecord>
 void TryRandomPoints(const SignBound& bound) {
   const double typed_right = s.RightEnd;
   double region_lo = 1.0;
@@ -144,7 +147,7 @@ void TryRandomPoints(const SignBound& bound) {
   while (SignProduct() > 0 && s.TryCount < kMaxTries) {
     if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
     const uint32_t seed = NextRandomSeed();
-    if constexpr (kSoftwareExtended && !kQuietFaults) {
+    if constexpr (kSoftwareExtended && !kQuietFaults && !kRecord) {
       last_unmade =
           region_lo <= region_hi && TryLandsWithin(seed, width, left, region_lo, region_hi);
       if (last_unmade) {
@@ -158,10 +161,29 @@ void TryRandomPoints(const SignBound& bound) {
     if (s.TryCount == kTriesBeforeRegion) ShowSignKept(typed_right, &region_lo, &region_hi);
     s.RightSign =
         point >= region_lo && point <= region_hi ? s.LeftSign : PolySignWithin(bound, s.RightEnd);
+    if constexpr (kRecord) {
+      Steps.try_point[s.TryCount - 1] = point;
+      Steps.try_sign[s.TryCount - 1] = s.RightSign;
+    }
   }
+  if constexpr (kRecord) Steps.tries = s.TryCount;
   if (last_unmade) {
     s.RightEnd = TryPoint<kQuietFaults>(last_seed, width, left, extended_width, extended_left);
   }
+}
+
+// The halving about to be made, before its ends change.
+void RecordHalving(int32_t sign) {
+  if (Steps.halvings < kMaxRecordedHalvings) {
+    Steps.halving[Steps.halvings] = HalvingStep{s.LeftEnd, s.RightEnd, s.Midpoint, sign};
+  }
+  ++Steps.halvings;
+}
+
+// Why a halving that did not stop at neighbouring doubles stopped.
+void RecordHalvingEnd() {
+  if (Steps.end == HalvingEnd::kNeighbours || Steps.halvings == 0) return;
+  Steps.end = s.RightSign == 0 ? HalvingEnd::kRoot : HalvingEnd::kTolerance;
 }
 
 // Halves the change of sign until the ends are within the tolerance.
@@ -169,11 +191,11 @@ void TryRandomPoints(const SignBound& bound) {
 // root becomes RightEnd with sign 0 and ends the loop. Near a large root the
 // ends can become neighbouring doubles more than the tolerance apart; the
 // midpoint then rounds to one of them and no step could change anything
-// again, so the search stops there. kQuietFaults as for the tries;
-// sign_at(x) is PolySignWithin(bound, x).
+// again, so the search stops there. kQuietFaults and kRecord as for the
+// tries; sign_at(x) is PolySignWithin(bound, x).
 // Out of line, each loop by itself: a run then touches only the pages of
 // its degree's loop (a page fault costs more than the call).
-template <bool kQuietFaults, typename SignAt>
+template <bool kQuietFaults, bool kRecord, typename SignAt>
 [[gnu::noinline]] void Bisect(SignAt sign_at) {
   bool double_route = false;  // once true, true for the rest of the search
   while (SignProduct() < 0 && WiderThanTolerance(tolerance, s.LeftEnd, s.RightEnd, kQuietFaults)) {
@@ -186,8 +208,12 @@ template <bool kQuietFaults, typename SignAt>
           StoreDouble(QuotientOf(SumOf(LoadDouble(s.LeftEnd), LoadDouble(s.RightEnd)), X(2.0)));
     }
     s.Midpoint = midpoint;
-    if (s.Midpoint == s.LeftEnd || s.Midpoint == s.RightEnd) break;
+    if (s.Midpoint == s.LeftEnd || s.Midpoint == s.RightEnd) {
+      if constexpr (kRecord) Steps.end = HalvingEnd::kNeighbours;
+      break;
+    }
     const int32_t sign = sign_at(s.Midpoint);
+    if constexpr (kRecord) RecordHalving(sign);
     if (sign == s.LeftSign) {
       s.LeftEnd = s.Midpoint;
     } else {
@@ -212,18 +238,28 @@ void TellHook(double typed_left, double typed_right, bool found, double root) {
       IntervalAnswer{typed_left, typed_right, found, root, settings.root_decimals});
 }
 
+template <bool kRecord>
 void SearchRoot() {
   const double typed_left = s.LeftEnd;
   const double typed_right = s.RightEnd;
   const SignBound bound = BoundForTheEnds();
   s.LeftSign = PolySignWithin(bound, s.LeftEnd);
   s.RightSign = PolySignWithin(bound, s.RightEnd);
+  if constexpr (kRecord) {
+    Steps.typed_left = typed_left;
+    Steps.typed_right = typed_right;
+    Steps.typed_left_sign = s.LeftSign;
+    Steps.typed_right_sign = s.RightSign;
+    Steps.tries = 0;
+    Steps.halvings = 0;
+    Steps.end = HalvingEnd::kNone;
+  }
   s.Width = StoreDouble(CheckedResult(DifferenceOf(LoadDouble(s.RightEnd), LoadDouble(s.LeftEnd))));
   const bool quiet_faults = QuietConditionsFault();
   if (quiet_faults) {
-    TryRandomPoints<true>(bound);
+    TryRandomPoints<true, kRecord>(bound);
   } else {
-    TryRandomPoints<false>(bound);
+    TryRandomPoints<false, kRecord>(bound);
   }
   if (SignProduct() > 0) {
     WriteText(kNoSignChange);
@@ -234,16 +270,20 @@ void SearchRoot() {
   }
   const auto any_degree = [&bound](double x) { return PolySignWithin(bound, x); };
   if (quiet_faults) {
-    Bisect<true>(any_degree);
+    Bisect<true, kRecord>(any_degree);
+  } else if (kRecord) {
+    // Recorded steps are for a person to read: one loop for every degree.
+    Bisect<false, kRecord>(any_degree);
   } else if (s.Degree >= 0 && s.Degree < kCoefficientCount) {
     // A loop for each degree: the evaluation inline in it.
     sign_filter::ByDegree(s.Degree, [&bound](auto degree) {
       constexpr int32_t kDegree = decltype(degree)::value;
-      Bisect<false>([&bound](double x) { return PolySignWithinDegree<kDegree>(bound, x); });
+      Bisect<false, false>([&bound](double x) { return PolySignWithinDegree<kDegree>(bound, x); });
     });
   } else {
-    Bisect<false>(any_degree);
+    Bisect<false, false>(any_degree);
   }
+  if constexpr (kRecord) RecordHalvingEnd();
   WriteText(kRootPrefix);
   EndWrite();
   CheckIO();
@@ -252,6 +292,38 @@ void SearchRoot() {
   WriteLine();
   TellHook(typed_left, typed_right, true, root);
   CheckIO();
+}
+
+// The interval cycles until the answer ends them; kRecord: --steps, chosen
+// once for the run so that the cycles of a run without it test nothing.
+template <bool kRecord>
+void IntervalCycles() {
+  for (;;) {
+    WriteLine();
+    CheckIO();
+    WriteText(kIntervalPrompt);
+    EndWrite();
+    CheckIO();
+    s.LeftEnd = StoreDouble(ReadReal());
+    s.RightEnd = StoreDouble(ReadReal());
+    SkipLine();
+    CheckIO();
+
+    SearchRoot<kRecord>();
+
+    WriteLine();
+    CheckIO();
+    WriteText(kRepeatQuestion);
+    EndWrite();
+    CheckIO();
+    s.Answer = ReadChar();
+    SkipLine();
+    CheckIO();
+    // Input has ended: no answer can come any more, so the run ends as if
+    // "N" had been typed, instead of asking again for ever.
+    if (s.Answer == kEndOfInput) return;
+    if (UpperCase(s.Answer) == kStopAnswer) return;
+  }
 }
 
 }  // namespace
@@ -287,31 +359,10 @@ void RunDialogue() {
   CheckIO();
   WriteEquation();
 
-  for (;;) {
-    WriteLine();
-    CheckIO();
-    WriteText(kIntervalPrompt);
-    EndWrite();
-    CheckIO();
-    s.LeftEnd = StoreDouble(ReadReal());
-    s.RightEnd = StoreDouble(ReadReal());
-    SkipLine();
-    CheckIO();
-
-    SearchRoot();
-
-    WriteLine();
-    CheckIO();
-    WriteText(kRepeatQuestion);
-    EndWrite();
-    CheckIO();
-    s.Answer = ReadChar();
-    SkipLine();
-    CheckIO();
-    // Input has ended: no answer can come any more, so the run ends as if
-    // "N" had been typed, instead of asking again for ever.
-    if (s.Answer == kEndOfInput) return;
-    if (UpperCase(s.Answer) == kStopAnswer) return;
+  if (settings.record_steps) {
+    IntervalCycles<true>();
+  } else {
+    IntervalCycles<false>();
   }
 }
 

@@ -44,6 +44,7 @@ struct DialogueSettings {
   int32_t root_decimals = kDefaultRootDecimals;    // 0 to 18 from the command line
   AnswerHook answer_hook = nullptr;                // none: the dialogue alone
   ExtendedBits tolerance = kDefaultToleranceBits;  // positive and finite
+  bool record_steps = false;  // keep each search's steps in Steps (solver/steps_record.h)
 };
 
 // Start values of the dialogue's state and of the pseudo-random source, and

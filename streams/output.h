@@ -20,9 +20,11 @@ namespace polyroot {
 inline constexpr size_t kOutputBufferSize = 128;
 
 // Room for bytes written beside the dialogue (WriteAside) while the buffer
-// holds dialogue bytes that precede them; enough for two of the largest
-// plots, the most that can wait for one delivery.
-inline constexpr size_t kAsideCapacity = 24 * 1024;
+// holds dialogue bytes that precede them: two answers can fall between two
+// deliveries, and each can add a plot and a table of the search's steps,
+// which can run to 2200 halvings (runtime/steps.h). The area is static and
+// touched only as far as it is used.
+inline constexpr size_t kAsideCapacity = 1024 * 1024;
 inline constexpr size_t kAsidePieces = 8;
 
 // Bytes written beside the dialogue that wait for the buffer's delivery:

@@ -104,6 +104,10 @@ USAGE = [
      "      has about as many true decimals as EPS allows, no more\n"
      "  --plot     各区間の答えのあとに多項式のグラフを表示\n"
      "             plot the polynomial over each interval after its answer\n"
+     "  --steps    各区間の答えのあとに、符号の変化を探した試行と二分の各段階を表で表示。\n"
+     "             -q と併用すると標準エラーへタブ区切りの行で出力\n"
+     "             after each answer, the tries and every halving as a table;\n"
+     "             with -q, as tab-separated lines on standard error\n"
      "  --no-edit  端末で行編集と履歴を使わない\n"
      "             no line editing or history at a terminal\n"
      "  --help     この説明を表示して終了 / show this help and exit\n"
@@ -114,6 +118,7 @@ USAGE = [
      "  printf '3\\n1\\n-6\\n11\\n-6\\n0 1.5\\n' | polyroot -q --decimals=3  -> 1.000\n"
      "  printf '2\\n1\\n0\\n-2\\n0 2\\n' | polyroot -q --tolerance=1e-13 --decimals=12\n"
      "                                                -> 1.414213562373\n"
+     "  printf '3\\n1\\n-6\\n11\\n-6\\n0 1.5\\n' | polyroot --steps   -> 二分の表 / the halvings\n"
      "  polyroot --plot    端末で対話し、答えごとにグラフを表示\n"
      "                     at a terminal: a plot after each answer\n"
      "\n"
@@ -121,6 +126,90 @@ USAGE = [
      "2 コマンド行の誤り / command-line error,\n"
      "3 (--quiet) 符号変化のない区間があった / an interval had no sign change,\n"
      "4 (--quiet) 入力に区間がなかった / no interval in the input\n"),
+]
+
+
+# --help on Windows: the same options, but the examples are for cmd and
+# PowerShell (neither has printf), "/?" is there, and --no-edit, which
+# changes nothing on Windows (the console edits lines itself), is not.
+USAGE.append((
+    "kHelpTextWindows",
+    "使い方: polyroot [オプション]\n"
+    "Usage: polyroot [OPTION]\n"
+    "\n"
+    "高次方程式の実数解を二分法で求めます。次数、係数、区間を標準入力から読みます。\n"
+    "Finds a real root of a polynomial by bisection; reads the degree, the\n"
+    "coefficients and the intervals from standard input.\n"
+    "\n"
+    "  --encoding=auto|cp932|utf-8\n"
+    "      表示の文字コード (既定 auto: ファイル、パイプ、コード ページ 932 の\n"
+    "      コンソールには CP932、ほかのコンソールには Unicode)\n"
+    "      text encoding (default auto: CP932 in files, pipes and on a console\n"
+    "      of code page 932, Unicode on any other console)\n"
+    "  -q, --quiet\n"
+    "      区間ごとに解だけを 1 行 (ASCII、LF) で出力。符号変化がなければ\n"
+    "      \"no sign change\"。エラー報告は標準エラーへ\n"
+    "      one ASCII line per interval: the root, or \"no sign change\";\n"
+    "      the error report goes to standard error\n"
+    "  --decimals=N\n"
+    "      解の小数点以下の桁数 (0 から 18、既定 8)\n"
+    "      the root's decimals (0 to 18, default 8)\n"
+    "  --tolerance=EPS\n"
+    "      区間の幅が EPS 以下になったら二分法を止める (正の数、既定 1e-9)。\n"
+    "      正しい桁はおよそ EPS の桁まで。それより先の桁は当てにならない\n"
+    "      stop halving when the ends are EPS apart (default 1e-9); the root\n"
+    "      has about as many true decimals as EPS allows, no more\n"
+    "  --plot     各区間の答えのあとに多項式のグラフを表示 (ウィンドウの幅で)\n"
+    "             plot the polynomial over each interval after its answer\n"
+    "  --steps    各区間の答えのあとに、符号の変化を探した試行と二分の各段階を表で表示。\n"
+    "             -q と併用すると標準エラーへタブ区切りの行で出力\n"
+    "             after each answer, the tries and every halving as a table;\n"
+    "             with -q, as tab-separated lines on standard error\n"
+    "  /?, --help この説明を表示して終了 / show this help and exit\n"
+    "  --version  版を表示して終了 / show the version and exit\n"
+    "\n"
+    "例 / examples: cmd でも PowerShell でも、polyroot.exe のあるフォルダーで。\n"
+    "input.txt に 3、1、-6、11、-6、0 1.5 を 1 行ずつ (x^3 - 6x^2 + 11x - 6 の区間 0 1.5)\n"
+    "In cmd or PowerShell, in the folder of polyroot.exe, with input.txt holding\n"
+    "3, 1, -6, 11, -6 and 0 1.5, a line each (x^3 - 6x^2 + 11x - 6 over 0 1.5):\n"
+    "  type input.txt | .\\polyroot -q                 -> 1.00000000\n"
+    "  type input.txt | .\\polyroot -q --decimals=3    -> 1.000\n"
+    "  type input.txt | .\\polyroot --steps            -> 二分の表 / the halvings\n"
+    "  .\\polyroot --plot    対話し、答えごとにグラフを表示\n"
+    "                       the dialogue, with a plot after each answer\n"
+    "エクスプローラーでダブルクリックして起動すると、最後に Enter キーを待ってから閉じます。\n"
+    "Started by a double-click in Explorer, it waits for Enter before closing.\n"
+    "\n"
+    "終了コード / exit status: 0 正常 / normal end, 1 エラー報告 / error report,\n"
+    "2 コマンド行の誤り / command-line error,\n"
+    "3 (--quiet) 符号変化のない区間があった / an interval had no sign change,\n"
+    "4 (--quiet) 入力に区間がなかった / no interval in the input\n"))
+
+# The table of --steps (runtime/steps.h), in the dialogue's encoding. Every
+# character is one column in a single byte of code page 932, or two in two
+# bytes, so a text's code page 932 size is its width on the screen.
+USAGE += [
+    ("kStepsTryHeading", "試行"),
+    ("kStepsTypedLeft", "ａ"),
+    ("kStepsTypedRight", "ｂ"),
+    ("kStepsPoint", "ｘ"),
+    ("kStepsSignAtPoint", "ｆ(ｘ)"),
+    ("kStepsTriesKeptBefore", "（1～"),
+    ("kStepsTriesKeptAfter", " 回目はすべて ａ と同じ符号）"),
+    ("kStepsHalvingHeading", "二分"),
+    ("kStepsLeftEnd", "左端"),
+    ("kStepsRightEnd", "右端"),
+    ("kStepsMidpoint", "中点"),
+    ("kStepsSignAtMidpoint", "ｆ(中点)"),
+    ("kStepsWidth", "幅"),
+    ("kStepsEndTolerance", "幅が許容誤差以下になり終了"),
+    ("kStepsEndRoot", "中点で ｆ＝0 となり終了"),
+    ("kStepsEndNeighbours", "左端と右端が隣り合う倍精度数になり終了"),
+    ("kStepsEndNone", "端で ｆ＝0 のため二分なし"),
+    ("kStepsUnrecordedBefore", "（残り "),
+    ("kStepsUnrecordedAfter", " 回の二分は記録していません）"),
+    # Windows, started by a double-click: the last line before the window closes.
+    ("kPressEnterToClose", "Enterキーで閉じます"),
 ]
 
 HEADER = "// Generated by tools/gen_texts.py; edit the texts there, not here.\n"
