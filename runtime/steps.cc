@@ -112,7 +112,6 @@ bool EnoughDigits(const StepsRecord& r, int32_t max_digits, StepsNumberForm* for
 class Table {
  public:
   Table(Encoding encoding, StepsSink sink) : encoding_(encoding), sink_(sink) {}
-  ~Table() { Flush(); }
 
   // A cell right-aligned in `width` columns, after the gap (or the indent).
   void Put(const Cell& cell, size_t width) { Aligned(cell.bytes, cell.size, cell.size, width); }
@@ -130,6 +129,8 @@ class Table {
     StartCell();
     Append(cell.bytes, cell.size);
   }
+  // Hands what is gathered to the sink: call it once the table is drawn.
+  void Finish() { Flush(); }
   void EndLine() {
     Append("\r\n", 2);
     line_started_ = false;
@@ -272,7 +273,6 @@ void DrawHalvings(Table& t, const StepsRecord& r, StepsNumberForm form) {
 class Lines {
  public:
   explicit Lines(StepsSink sink) : sink_(sink) {}
-  ~Lines() { Flush(); }
   Lines& operator<<(const char* text) {
     Append(text, std::strlen(text));
     return *this;
@@ -281,6 +281,7 @@ class Lines {
     Append(cell.bytes, cell.size);
     return *this;
   }
+  void Finish() { Flush(); }
   // A new line's first field: the interval's number.
   void Start(int32_t interval) { *this << Integer(interval); }
   void End() {
@@ -345,6 +346,7 @@ void DrawSteps(const StepsRecord& r, int32_t decimals, bool found, Encoding enco
   Table t(encoding, sink);
   DrawTries(t, r, form);
   if (found) DrawHalvings(t, r, form);
+  t.Finish();
 }
 
 void DrawQuietSteps(const StepsRecord& r, int32_t interval, bool found, StepsSink sink) {
@@ -378,6 +380,7 @@ void DrawQuietSteps(const StepsRecord& r, int32_t interval, bool found, StepsSin
   l.Start(interval);
   l << "\tstop\t" << QuietStopWord(r, found);
   l.End();
+  l.Finish();
 }
 
 void StepsAnswer(const IntervalAnswer& answer) {

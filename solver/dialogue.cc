@@ -238,52 +238,72 @@ void TellHook(double typed_left, double typed_right, bool found, double root) {
       IntervalAnswer{typed_left, typed_right, found, root, settings.root_decimals});
 }
 
-template <bool kRecord>
+// The halving of a search that neither records its steps nor has quiet
+// conditions that fault: a loop for each degree, the evaluation inline in it.
+void BisectForTheDegree(const SignBound& bound) {
+  if (s.Degree >= 0 && s.Degree < kCoefficientCount) {
+    sign_filter::ByDegree(s.Degree, [&bound](auto degree) {
+      constexpr int32_t kDegree = decltype(degree)::value;
+      Bisect<false, false>([&bound](double x) { return PolySignWithinDegree<kDegree>(bound, x); });
+    });
+  } else {
+    Bisect<false, false>([&bound](double x) { return PolySignWithin(bound, x); });
+  }
+}
+
+// The tries and the halving where the quiet conditions fault, or where the
+// run keeps the steps (--steps), which records them in Steps: one loop for
+// every degree, and the same loops with the option and without it, so that
+// a fault in them is reported alike. Returns whether a change of sign (or a
+// root) was found.
+[[gnu::noinline]] bool CarefulSearch(const SignBound& bound, bool quiet_faults, double typed_left,
+                                     double typed_right) {
+  Steps.typed_left = typed_left;
+  Steps.typed_right = typed_right;
+  Steps.typed_left_sign = s.LeftSign;
+  Steps.typed_right_sign = s.RightSign;
+  Steps.tries = 0;
+  Steps.halvings = 0;
+  Steps.end = HalvingEnd::kNone;
+  if (quiet_faults) {
+    TryRandomPoints<true, true>(bound);
+  } else {
+    TryRandomPoints<false, true>(bound);
+  }
+  if (SignProduct() > 0) return false;
+  const auto any_degree = [&bound](double x) { return PolySignWithin(bound, x); };
+  if (quiet_faults) {
+    Bisect<true, true>(any_degree);
+  } else {
+    Bisect<false, true>(any_degree);
+  }
+  RecordHalvingEnd();
+  return true;
+}
+
 void SearchRoot() {
   const double typed_left = s.LeftEnd;
   const double typed_right = s.RightEnd;
   const SignBound bound = BoundForTheEnds();
   s.LeftSign = PolySignWithin(bound, s.LeftEnd);
   s.RightSign = PolySignWithin(bound, s.RightEnd);
-  if constexpr (kRecord) {
-    Steps.typed_left = typed_left;
-    Steps.typed_right = typed_right;
-    Steps.typed_left_sign = s.LeftSign;
-    Steps.typed_right_sign = s.RightSign;
-    Steps.tries = 0;
-    Steps.halvings = 0;
-    Steps.end = HalvingEnd::kNone;
-  }
   s.Width = StoreDouble(CheckedResult(DifferenceOf(LoadDouble(s.RightEnd), LoadDouble(s.LeftEnd))));
   const bool quiet_faults = QuietConditionsFault();
-  if (quiet_faults) {
-    TryRandomPoints<true, kRecord>(bound);
+  bool found;
+  if (quiet_faults || settings.record_steps) {
+    found = CarefulSearch(bound, quiet_faults, typed_left, typed_right);
   } else {
-    TryRandomPoints<false, kRecord>(bound);
+    TryRandomPoints<false, false>(bound);
+    found = SignProduct() <= 0;
+    if (found) BisectForTheDegree(bound);
   }
-  if (SignProduct() > 0) {
+  if (!found) {
     WriteText(kNoSignChange);
     WriteLine();
     TellHook(typed_left, typed_right, false, 0.0);
     CheckIO();
     return;
   }
-  const auto any_degree = [&bound](double x) { return PolySignWithin(bound, x); };
-  if (quiet_faults) {
-    Bisect<true, kRecord>(any_degree);
-  } else if (kRecord) {
-    // Recorded steps are for a person to read: one loop for every degree.
-    Bisect<false, kRecord>(any_degree);
-  } else if (s.Degree >= 0 && s.Degree < kCoefficientCount) {
-    // A loop for each degree: the evaluation inline in it.
-    sign_filter::ByDegree(s.Degree, [&bound](auto degree) {
-      constexpr int32_t kDegree = decltype(degree)::value;
-      Bisect<false, false>([&bound](double x) { return PolySignWithinDegree<kDegree>(bound, x); });
-    });
-  } else {
-    Bisect<false, false>(any_degree);
-  }
-  if constexpr (kRecord) RecordHalvingEnd();
   WriteText(kRootPrefix);
   EndWrite();
   CheckIO();
@@ -292,38 +312,6 @@ void SearchRoot() {
   WriteLine();
   TellHook(typed_left, typed_right, true, root);
   CheckIO();
-}
-
-// The interval cycles until the answer ends them; kRecord: --steps, chosen
-// once for the run so that the cycles of a run without it test nothing.
-template <bool kRecord>
-void IntervalCycles() {
-  for (;;) {
-    WriteLine();
-    CheckIO();
-    WriteText(kIntervalPrompt);
-    EndWrite();
-    CheckIO();
-    s.LeftEnd = StoreDouble(ReadReal());
-    s.RightEnd = StoreDouble(ReadReal());
-    SkipLine();
-    CheckIO();
-
-    SearchRoot<kRecord>();
-
-    WriteLine();
-    CheckIO();
-    WriteText(kRepeatQuestion);
-    EndWrite();
-    CheckIO();
-    s.Answer = ReadChar();
-    SkipLine();
-    CheckIO();
-    // Input has ended: no answer can come any more, so the run ends as if
-    // "N" had been typed, instead of asking again for ever.
-    if (s.Answer == kEndOfInput) return;
-    if (UpperCase(s.Answer) == kStopAnswer) return;
-  }
 }
 
 }  // namespace
@@ -359,10 +347,31 @@ void RunDialogue() {
   CheckIO();
   WriteEquation();
 
-  if (settings.record_steps) {
-    IntervalCycles<true>();
-  } else {
-    IntervalCycles<false>();
+  for (;;) {
+    WriteLine();
+    CheckIO();
+    WriteText(kIntervalPrompt);
+    EndWrite();
+    CheckIO();
+    s.LeftEnd = StoreDouble(ReadReal());
+    s.RightEnd = StoreDouble(ReadReal());
+    SkipLine();
+    CheckIO();
+
+    SearchRoot();
+
+    WriteLine();
+    CheckIO();
+    WriteText(kRepeatQuestion);
+    EndWrite();
+    CheckIO();
+    s.Answer = ReadChar();
+    SkipLine();
+    CheckIO();
+    // Input has ended: no answer can come any more, so the run ends as if
+    // "N" had been typed, instead of asking again for ever.
+    if (s.Answer == kEndOfInput) return;
+    if (UpperCase(s.Answer) == kStopAnswer) return;
   }
 }
 
