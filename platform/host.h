@@ -47,6 +47,10 @@ class Host {
   // The system's words for its error number, as its own tools print them
   // ("No space left on device"), zero-terminated in `out`.
   virtual void DescribeError(int error, char* out, size_t capacity) = 0;
+
+  // Whether the command line follows Windows' ways beside GNU's: "/?" asks
+  // for the help, whose examples are then for cmd and PowerShell.
+  virtual bool WindowsCommandLine() { return false; }
 };
 
 // The rule of the Linux program (and of the WebAssembly one, which keeps

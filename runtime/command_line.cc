@@ -100,7 +100,7 @@ bool ParseEncoding(const char* value, EncodingChoice* choice) {
 
 }  // namespace
 
-void ParseCommandLine(int argc, const char* const* argv, CommandLine* command) {
+void ParseCommandLine(int argc, const char* const* argv, CommandLine* command, bool slash_help) {
   *command = CommandLine{};
   if (argc < 1) return;
   const char* program = argv[0];
@@ -152,6 +152,11 @@ void ParseCommandLine(int argc, const char* const* argv, CommandLine* command) {
         }
         break;
     }
+  }
+  if (slash_help && scanner.FirstOperand() != nullptr &&
+      std::strcmp(scanner.FirstOperand(), "/?") == 0) {
+    command->action = CommandLine::Action::kHelp;
+    return;
   }
   if (scanner.FirstOperand() != nullptr) {
     Message m(command);

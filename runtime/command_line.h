@@ -46,8 +46,11 @@ struct CommandLine {
   size_t usage_message_size = 0;
 };
 
-// argv[0] names the program in the messages; argc may be 0.
-void ParseCommandLine(int argc, const char* const* argv, CommandLine* command);
+// argv[0] names the program in the messages; argc may be 0. With
+// `slash_help` (Windows) an operand "/?" standing first asks for the help,
+// as it does of every Windows console program: "polyroot /?", "polyroot -q /?".
+void ParseCommandLine(int argc, const char* const* argv, CommandLine* command,
+                      bool slash_help = false);
 
 }  // namespace polyroot
 

@@ -57,15 +57,16 @@ int32_t RunProgram(int argc, const char* const* argv, platform::Console& console
                    const platform::Process& process, platform::Host& host) {
   // Too big for the stack of a small thread, and only ever one.
   static CommandLine command;
-  ParseCommandLine(argc, argv, &command);
+  ParseCommandLine(argc, argv, &command, host.WindowsCommandLine());
   const char* program = argc > 0 ? argv[0] : "polyroot";
   switch (command.action) {
     case CommandLine::Action::kHelp:
-      return WriteAndClose(program,
-                           TextIn(usage_text::kHelpText,
-                                  host.StreamEncoding(command.encoding, platform::Stream::kOutput,
-                                                      platform::TextUse::kReading)),
-                           console, host);
+      return WriteAndClose(
+          program,
+          TextIn(host.WindowsCommandLine() ? usage_text::kHelpTextWindows : usage_text::kHelpText,
+                 host.StreamEncoding(command.encoding, platform::Stream::kOutput,
+                                     platform::TextUse::kReading)),
+          console, host);
     case CommandLine::Action::kVersion:
       return WriteAndClose(program, Bytes{kVersionText, sizeof kVersionText - 1}, console, host);
     case CommandLine::Action::kUsageError:

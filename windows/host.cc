@@ -2,8 +2,17 @@
 
 #include <windows.h>
 
+#include "runtime/usage_texts.h"
+
 namespace polyroot::windows {
 namespace {
+
+unsigned long SystemConsoleProcessCount() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2);
+}
+
+ConsoleProcessCountQuery console_process_count = SystemConsoleProcessCount;
 
 // Standard output is a console (not a file, a pipe or another character
 // device such as NUL).
@@ -70,6 +79,25 @@ void SystemHost::DescribeError(int error, char* out, size_t capacity) {
   }
   while (n > 0 && (out[n - 1] == '\r' || out[n - 1] == '\n' || out[n - 1] == ' ')) --n;
   out[n] = '\0';
+}
+
+void SetConsoleProcessCountQuery(ConsoleProcessCountQuery query) { console_process_count = query; }
+
+void SystemHost::AfterRun() {
+  if (console_process_count() != 1) return;
+  // A blank line under the last answer, then the request, in the dialogue's
+  // encoding; the line typed then (or the end of input) closes the window.
+  const Bytes request = TextIn(usage_text::kPressEnterToClose, output_encoding_);
+  if (console_.OpenOutput() != platform::HandleKind::kUnavailable) {
+    console_.Write(reinterpret_cast<const uint8_t*>("\r\n"), 2);
+    console_.Write(reinterpret_cast<const uint8_t*>(request.data), request.size);
+  }
+  if (!console_.OpenInput()) return;
+  uint8_t byte = 0;
+  for (;;) {
+    const platform::IoResult r = console_.Read(&byte, 1);
+    if (r.error != 0 || r.count == 0 || byte == '\n' || byte == '\r') return;
+  }
 }
 
 }  // namespace polyroot::windows

@@ -27,12 +27,23 @@ class SystemHost final : public platform::Host {
   // The system's message (FormatMessage), without its line end.
   void DescribeError(int error, char* out, size_t capacity) override;
   // The console edits the lines itself.
-  void BeforeRun(bool, Encoding) override {}
-  void AfterRun() override {}
+  void BeforeRun(bool, Encoding output_encoding) override { output_encoding_ = output_encoding; }
+  // Started by a double-click in Explorer, the program has a console of its
+  // own, which closes with it: it asks for Enter first ("Enterキーで閉じます")
+  // so that the answer stays on the screen. From a prompt nothing happens.
+  void AfterRun() override;
+  bool WindowsCommandLine() override { return true; }
 
  private:
   SystemConsole& console_;
+  Encoding output_encoding_ = kCp932;
 };
+
+// How many processes share the console (GetConsoleProcessList): 1 when the
+// console is the program's own, as after a double-click.
+using ConsoleProcessCountQuery = unsigned long (*)();
+// For the test build's hooks, which cannot start a program by a double-click.
+void SetConsoleProcessCountQuery(ConsoleProcessCountQuery query);
 
 }  // namespace polyroot::windows
 

@@ -339,5 +339,67 @@ TEST_F(WindowsTest, ArgumentsFromTheWideCommandLine) {
   }
 }
 
+// "/?" asks for the help, as of every Windows console program, and the
+// help is Windows' own: examples that cmd and PowerShell both run (no
+// printf there), "/?" itself, and no --no-edit (the console edits lines).
+TEST_F(WindowsTest, SlashQuestionMarkGivesTheWindowsHelp) {
+  ProcessOptions options;
+  options.binary = exe_;
+  options.arguments = {"--help"};
+  const ProcessResult help = RunProcess(options);
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("type input.txt | .\\polyroot -q "), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("/?, --help"), std::string::npos);
+  EXPECT_NE(help.out.find("--steps"), std::string::npos);
+  EXPECT_EQ(help.out.find("printf"), std::string::npos);
+  EXPECT_EQ(help.out.find("--no-edit"), std::string::npos);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"/?"}, {"-q", "/?"}, {"--steps", "/?"}}) {
+    options.arguments = arguments;
+    const ProcessResult r = RunProcess(options);
+    EXPECT_EQ(r.exit_code, 0) << arguments.back();
+    EXPECT_TRUE(SameBytes(help.out, r.out)) << arguments[0];
+    EXPECT_EQ(r.err, "");
+  }
+  // Only standing first among the operands: the first operand is at fault.
+  options.arguments = {"x", "/?"};
+  const ProcessResult r = RunProcess(options);
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err, "polyroot: extra operand 'x'\nTry 'polyroot --help' for more information.\n");
+}
+
+// Started by a double-click, the console is the program's own (one process
+// on it, which the test build's hook says): after the dialogue's last byte
+// a blank line and "Enterキーで閉じます", and the program waits for the line
+// typed then. Started from a prompt (two processes), it ends at once.
+TEST_F(WindowsTest, OwnConsoleWaitsForEnterAtTheEnd) {
+  const std::string dialogue = ToCp932(CubicSetup() + Cycle(Root("1.00000000")));
+  const std::string request = ToCp932("Enterキーで閉じます");
+  ProcessOptions options;
+  options.binary = hooks_;
+  options.input = std::string(kCubicInput) + "0 1.5\r\nn\r\n";
+  options.close_input = false;
+  options.environment = {"POLYROOT_TEST_CONSOLE_PROCESSES=1"};
+  {
+    Process p(options);
+    ASSERT_NE(p.WaitForText(request, 0, Millis(20000)), std::string::npos) << Readable(p.out());
+    p.PumpFor(Millis(500));
+    EXPECT_TRUE(p.Running()) << "ended without waiting for Enter";
+    EXPECT_TRUE(p.Write("\r\n"));
+    const ProcessResult r = p.Finish();
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(SameBytes(dialogue + "\r\n" + request, r.out));
+  }
+  // The end of input closes the window too.
+  options.close_input = true;
+  ProcessResult r = RunProcess(options);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(SameBytes(dialogue + "\r\n" + request, r.out));
+  options.environment = {"POLYROOT_TEST_CONSOLE_PROCESSES=2"};
+  r = RunProcess(options);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(SameBytes(dialogue, r.out));
+}
+
 }  // namespace
 }  // namespace polyroot::e2e

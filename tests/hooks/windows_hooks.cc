@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tests/hooks/injected_faults.h"
+#include "windows/host.h"
 #include "windows/process.h"
 
 namespace polyroot::windows {
@@ -14,6 +15,10 @@ namespace {
 int keyboard[2];
 
 int InjectedKeyboardType(int which) { return which == 0 ? keyboard[0] : keyboard[1]; }
+
+unsigned long console_processes;
+
+unsigned long InjectedConsoleProcessCount() { return console_processes; }
 
 // The answer of the system's filter with a debugger attached.
 LONG WINAPI ContinueSearch(EXCEPTION_POINTERS*) { return EXCEPTION_CONTINUE_SEARCH; }
@@ -48,6 +53,11 @@ platform::Console* InstallTestHooks(platform::Console& system_console) {
     keyboard[0] = static_cast<int>(std::strtol(k, &end, 0));
     keyboard[1] = *end == ',' ? static_cast<int>(std::strtol(end + 1, nullptr, 0)) : 0;
     SetKeyboardTypeQuery(InjectedKeyboardType);
+  }
+  const char* processes = std::getenv("POLYROOT_TEST_CONSOLE_PROCESSES");
+  if (processes != nullptr && *processes != '\0') {
+    console_processes = std::strtoul(processes, nullptr, 10);
+    SetConsoleProcessCountQuery(InjectedConsoleProcessCount);
   }
   const char* filter = std::getenv("POLYROOT_TEST_FILTER");
   if (filter != nullptr && std::strcmp(filter, "continue") == 0)

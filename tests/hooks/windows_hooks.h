@@ -8,6 +8,10 @@
 //   POLYROOT_TEST_FILTER=continue
 //       the last-chance filter that a raised error is offered to answers
 //       "continue search", as the system's does with a debugger attached.
+//   POLYROOT_TEST_CONSOLE_PROCESSES=1
+//       the count of processes on the console (GetConsoleProcessList):
+//       1 is a console of the program's own, as after a double-click in
+//       Explorer.
 //   POLYROOT_TEST_FAULT=<kind>
 //       a processor fault at the first read of standard input
 //       (tests/hooks/injected_faults.h has the kinds of both
