@@ -12,6 +12,7 @@
 #include "runtime/usage_texts.h"
 #include "support/dialogue_text.h"
 #include "support/process_runner.h"
+#include "support/wine.h"
 
 namespace polyroot::e2e {
 namespace {
@@ -24,8 +25,11 @@ const std::vector<std::string> kUtf8Locale = {"LC_ALL=C.UTF-8"};
 const std::vector<std::string> kUninstalledUtf8Locale = {"LC_ALL=", "LANG=ja_XX.UTF-8"};
 const std::vector<std::string> kUninstalledEucLocale = {"LC_ALL=", "LANG=ja_XX.eucJP"};
 
+// The Windows program has a help of its own (examples for cmd and
+// PowerShell); windows_test.cc shows what sets it apart.
 std::string Help(Encoding encoding) {
-  const Bytes text = TextIn(usage_text::kHelpText, encoding);
+  const Bytes text = TextIn(
+      WindowsBuild() != nullptr ? usage_text::kHelpTextWindows : usage_text::kHelpText, encoding);
   return std::string(text.data, text.size);
 }
 

@@ -160,6 +160,23 @@ class PageTest(unittest.TestCase):
         self.driver.find_element(By.ID, "line").send_keys(Keys.CONTROL, "d")
         self.wait_for("[y/n] ? \n[終了コード 0]\n")
 
+    def test_steps_from_the_page(self):
+        # The table of the method after the answer, before the plot.
+        self.open_page()
+        self.driver.find_element(By.ID, "steps").click()
+        self.driver.find_element(By.ID, "plot").click()
+        self.driver.find_element(By.ID, "restart").click()
+        self.wait_for(FIRST_PROMPT)
+        for typed in ["3", "1", "-6", "11", "-6", "0 1.5"]:
+            self.type_line(typed)
+        self.wait_for("[y/n] ? ")
+        after = self.screen().split("ｘ＝1.00000000\n", 1)[1]
+        self.assertTrue(after.startswith("  試行"), after)
+        self.assertIn("\n    31  0.9999999991  1.0000000005  0.9999999998         -  1.40e-09\n", after)
+        table_end = after.index("幅が許容誤差以下になり終了\n")
+        self.assertRegex(after[table_end:], "[\u2800-\u28ff]")  # the plot follows the table
+        self.assertIn("--steps --plot", self.driver.find_element(By.ID, "status").text)
+
     def test_tolerance_from_the_page(self):
         # Twelve decimals are true only with a finer tolerance.
         self.open_page()

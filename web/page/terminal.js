@@ -10,6 +10,7 @@
   var line = document.getElementById('line');
   var status = document.getElementById('status');
   var plot = document.getElementById('plot');
+  var steps = document.getElementById('steps');
   var decimals = document.getElementById('decimals');
   var tolerance = document.getElementById('tolerance');
   var restart = document.getElementById('restart');
@@ -139,6 +140,7 @@
 
   function start() {
     var args = ['polyroot'];
+    if (steps.checked) args.push('--steps');
     if (plot.checked) args.push('--plot');
     if (decimals.value !== '' && decimals.value !== '8') args.push('--decimals=' + decimals.value);
     // More decimals are true only with a finer tolerance; a value the
