@@ -134,7 +134,7 @@ class Table {
   void EndLine() {
     Append("\r\n", 2);
     line_started_ = false;
-    if (size_ + kStepsMaxLine > sizeof piece_) Flush();
+    if (size_ + 2 * kStepsMaxLine > sizeof piece_) Flush();  // room for a heading too
   }
 
  private:
@@ -286,7 +286,7 @@ class Lines {
   void Start(int32_t interval) { *this << Integer(interval); }
   void End() {
     Append("\n", 1);
-    if (size_ + kStepsMaxLine > sizeof piece_) Flush();
+    if (size_ + 2 * kStepsMaxLine > sizeof piece_) Flush();  // room for a heading too
   }
 
  private:

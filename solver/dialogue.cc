@@ -252,9 +252,11 @@ void BisectForTheDegree(const SignBound& bound) {
 }
 
 // The tries and the halving where the quiet conditions fault, or where the
-// run keeps the steps (--steps), which records them in Steps: one loop for
-// every degree, and the same loops with the option and without it, so that
-// a fault in them is reported alike. Returns whether a change of sign (or a
+// run keeps the steps (--steps), recorded in Steps: one loop for every
+// degree. Where the quiet conditions fault, a try's statement can fault in
+// the loop itself, so those loops are the same with the option and without
+// it and a fault is reported alike; elsewhere only PolySign can fault, the
+// same function for every loop. Returns whether a change of sign (or a
 // root) was found.
 [[gnu::noinline]] bool CarefulSearch(const SignBound& bound, bool quiet_faults, double typed_left,
                                      double typed_right) {
