@@ -4,7 +4,7 @@
 # status must agree byte for byte, except the error reports' eight address
 # digits (the WebAssembly build's address is a stand-in). Each dialogue of
 # random_dialogues.py runs without options and with -q, --plot,
-# --decimals=N and --encoding=utf-8; a fifth of them get a line that is no
+# --decimals=N, --encoding=utf-8, --steps and -q --steps; a fifth of them get a line that is no
 # number (ASCII, full-width, an overflowing exponent, a very long line) in
 # place of one of theirs; and one long input of 20,000 intervals runs too.
 #
@@ -33,7 +33,7 @@ with open(os.path.join(sys.argv[1], "long.in"), "w") as f:
     f.write("3\n1\n-6\n11\n-6\n" + "0 1.5\ny\n" * 19999 + "0 1.5\nn\n")
 PY
 mask() { LC_ALL=C sed -E 's/ [0-9A-F]{8} / XXXXXXXX /g'; }
-option_sets=("" "-q" "--plot" "--decimals=13" "--encoding=utf-8")
+option_sets=("" "-q" "--plot" "--decimals=13" "--encoding=utf-8" "--steps" "-q --steps")
 differences=0
 runs=0
 reports=0
