@@ -186,6 +186,51 @@ TEST(CommandLine, NoEdit) {
             "Try 'polyroot --help' for more information.\n");
 }
 
+// --steps, alone, shortened and with -q (which writes them on standard
+// error); it takes no value.
+TEST(CommandLine, Steps) {
+  EXPECT_FALSE(Parse({}).steps);
+  EXPECT_TRUE(Parse({"--steps"}).steps);
+  EXPECT_TRUE(Parse({"--st", "--plot"}).steps);
+  const CommandLine quiet = Parse({"-q", "--steps"});
+  EXPECT_EQ(quiet.action, Action::kRun);
+  EXPECT_TRUE(quiet.quiet && quiet.steps);
+  const CommandLine got = Parse({"--steps=1"});
+  EXPECT_EQ(got.action, Action::kUsageError);
+  EXPECT_EQ(std::string(got.usage_message, got.usage_message_size),
+            "polyroot: option '--steps' doesn't allow an argument\n"
+            "Try 'polyroot --help' for more information.\n");
+}
+
+// "/?" is the help on Windows, standing first among the operands after any
+// options; elsewhere it is an operand like any other (a path).
+TEST(CommandLine, SlashQuestionMarkOnWindows) {
+  struct Case {
+    std::vector<const char*> args;
+    Action windows;
+    Action gnu;
+  };
+  const Case cases[] = {
+      {{"/?"}, Action::kHelp, Action::kUsageError},
+      {{"-q", "/?"}, Action::kHelp, Action::kUsageError},
+      {{"/?", "--steps"}, Action::kHelp, Action::kUsageError},
+      {{"x", "/?"}, Action::kUsageError, Action::kUsageError},
+      {{"--bogus", "/?"}, Action::kUsageError, Action::kUsageError},
+      {{"--", "/?"}, Action::kHelp, Action::kUsageError},
+      {{"/help"}, Action::kUsageError, Action::kUsageError},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "polyroot");
+    CommandLine windows;
+    ParseCommandLine(static_cast<int>(args.size()), args.data(), &windows, true);
+    EXPECT_EQ(windows.action, c.windows) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(Parse(c.args).action, c.gnu) << ::testing::PrintToString(c.args);
+  }
+  EXPECT_EQ(std::string(Parse({"/?"}).usage_message),
+            "polyroot: extra operand '/?'\nTry 'polyroot --help' for more information.\n");
+}
+
 // An argument too long for the message is cut, and the message still ends
 // with a line end inside its room.
 TEST(CommandLine, LongArgumentIsCut) {
