@@ -4,7 +4,9 @@
 
 #include "errors/check_io.h"
 #include "errors/fp_checks.h"
+#include "numbers/shortest_text.h"
 #include "solver/dialogue_texts.h"
+#include "solver/forgiving.h"
 #include "solver/midpoint.h"
 #include "solver/poly_sign.h"
 #include "solver/random_real.h"
@@ -27,6 +29,15 @@ DialogueSettings settings;
 // The run's tolerance with its margins, made once from the settings.
 Tolerance tolerance;
 
+// How far a forgiving run came: whether it ended at the end of input before
+// the polynomial and an interval were complete, and how many intervals were
+// searched.
+struct ForgivingProgress {
+  bool input_ended = false;
+  int32_t intervals = 0;
+};
+ForgivingProgress progress;
+
 constexpr int32_t kCoefficientDecimals = 2;
 constexpr uint8_t kStopAnswer = 'N';
 
@@ -45,36 +56,166 @@ int32_t SignProduct() {
 
 uint8_t UpperCase(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 0x20) : b; }
 
-void ReadCoefficients() {
-  for (int32_t i = s.Degree; i >= 0; --i) {
-    WriteText(kCoefficientPromptBefore);
-    WriteInteger(i, 0);
-    WriteText(kCoefficientPromptAfter);
+// A forgiving note: a line of the dialogue, or the hook's.
+void WriteNote(NoteKind kind, Prompt prompt, const TypedToken* token) {
+  char note[kNoteCapacity];
+  if (settings.note_hook != nullptr) {
+    settings.note_hook(kind, note, FormNote(kind, prompt, token, settings.note_encoding, note));
+  } else {
+    WriteText(note, FormNote(kind, prompt, token, StandardOutput.encoding, note));
+    WriteLine();
+  }
+  CheckIO();
+}
+
+// The outcome of a forgiving read statement.
+enum class Typed { kRead, kAskAgain, kInputEnded };
+
+// The rest of the line after a typed number that was no number, then the
+// note that says so: the prompt is asked again.
+Typed AskAgain(NoteKind problem, Prompt prompt, const TypedToken& token) {
+  SkipLine();
+  CheckIO();
+  WriteNote(problem, prompt, &token);
+  return Typed::kAskAgain;
+}
+
+// A forgiving read statement met the end of input (or a failed read, which
+// the statement's CheckIO reports as ever).
+Typed InputEnded() {
+  SkipLine();
+  CheckIO();
+  return Typed::kInputEnded;
+}
+
+Typed ReadTypedDegree() {
+  TypedToken token;
+  if (!ReadTypedToken(&token)) return InputEnded();
+  int32_t degree;
+  NoteKind problem;
+  if (!DegreeFromToken(token, &degree, &problem)) return AskAgain(problem, Prompt::kDegree, token);
+  s.Degree = degree;
+  SkipLine();
+  CheckIO();
+  return Typed::kRead;
+}
+
+Typed ReadTypedCoefficient(int32_t i) {
+  TypedToken token;
+  if (!ReadTypedToken(&token)) return InputEnded();
+  double value;
+  NoteKind problem;
+  if (!RealFromToken(token, &value, &problem)) {
+    return AskAgain(problem, Prompt::kCoefficient, token);
+  }
+  CheckIndex(i);
+  s.Coefficients[i] = value;
+  SkipLine();
+  CheckIO();
+  return Typed::kRead;
+}
+
+// Both ends, typed on one line or on two; the first that is no number
+// makes the whole interval asked again.
+Typed ReadTypedInterval() {
+  double ends[2];
+  for (double& end : ends) {
+    TypedToken token;
+    if (!ReadTypedToken(&token)) return InputEnded();
+    NoteKind problem;
+    if (!RealFromToken(token, &end, &problem)) return AskAgain(problem, Prompt::kInterval, token);
+  }
+  s.LeftEnd = ends[0];
+  s.RightEnd = ends[1];
+  SkipLine();
+  CheckIO();
+  return Typed::kRead;
+}
+
+// The degree statement after its prompt; false when a forgiving run met
+// the end of input.
+bool ReadDegree() {
+  for (;;) {
+    WriteText(kDegreePrompt);
     EndWrite();
     CheckIO();
-
-    const Extended value = ReadReal();
-    CheckIndex(i);  // after the read: degree 10 waits for its value first
-    s.Coefficients[i] = StoreDouble(value);
-    SkipLine();
-    CheckIO();
+    if (!settings.forgiving) {
+      s.Degree = ReadInteger();
+      SkipLine();
+      CheckIO();
+      return true;
+    }
+    const Typed t = ReadTypedDegree();
+    if (t != Typed::kAskAgain) return t == Typed::kRead;
   }
+}
+
+bool ReadCoefficients() {
+  for (int32_t i = s.Degree; i >= 0; --i) {
+    for (;;) {
+      WriteText(kCoefficientPromptBefore);
+      WriteInteger(i, 0);
+      WriteText(kCoefficientPromptAfter);
+      EndWrite();
+      CheckIO();
+      if (!settings.forgiving) {
+        const Extended value = ReadReal();
+        CheckIndex(i);  // after the read: degree 10 waits for its value first
+        s.Coefficients[i] = StoreDouble(value);
+        SkipLine();
+        CheckIO();
+        break;
+      }
+      const Typed t = ReadTypedCoefficient(i);
+      if (t == Typed::kInputEnded) return false;
+      if (t == Typed::kRead) break;
+    }
+  }
+  return true;
+}
+
+bool ReadInterval() {
+  for (;;) {
+    WriteText(kIntervalPrompt);
+    EndWrite();
+    CheckIO();
+    if (!settings.forgiving) {
+      s.LeftEnd = StoreDouble(ReadReal());
+      s.RightEnd = StoreDouble(ReadReal());
+      SkipLine();
+      CheckIO();
+      return true;
+    }
+    const Typed t = ReadTypedInterval();
+    if (t != Typed::kAskAgain) return t == Typed::kRead;
+  }
+}
+
+// A coefficient in the echo: two decimals, or in forgiving mode the fewest
+// digits that read back as it, so that "1e-10" is not shown as "0.00".
+void WriteCoefficient(int32_t i) {
+  if (settings.forgiving) {
+    char text[kShortestTextSize];
+    WriteText(text, ShortestText(s.Coefficients[i], text));
+    return;
+  }
+  WriteReal(LoadDouble(s.Coefficients[i]), 0, kCoefficientDecimals);
 }
 
 // "1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ -6.00 ＝ 0": every term, zeros too.
 void WriteEquation() {
   for (int32_t i = s.Degree; i >= 2; --i) {
     CheckIndex(i);
-    WriteReal(LoadDouble(s.Coefficients[i]), 0, kCoefficientDecimals);
+    WriteCoefficient(i);
     WriteText(kEchoPower);
     WriteInteger(i, 0);
     WriteText(kEchoPlus);
     EndWrite();
     CheckIO();
   }
-  WriteReal(LoadDouble(s.Coefficients[1]), 0, kCoefficientDecimals);
+  WriteCoefficient(1);
   WriteText(kEchoLinear);
-  WriteReal(LoadDouble(s.Coefficients[0]), 0, kCoefficientDecimals);
+  WriteCoefficient(0);
   WriteText(kEchoEquals);
   WriteLine();
   CheckIO();
@@ -254,6 +395,22 @@ void SearchRoot() {
   CheckIO();
 }
 
+// Forgiving mode: an interval whose computation overflows has a note
+// instead of its answer, and the run goes on to the repeat question.
+void SearchRootForgiving() {
+  ++progress.intervals;
+  if (!RunCatchingOverflow([](void*) { SearchRoot(); }, nullptr)) {
+    WriteNote(NoteKind::kOverflow, Prompt::kInterval, nullptr);
+  }
+}
+
+// Forgiving mode at the end of input before the polynomial and an interval
+// are complete: a note, and no answer for what was never typed.
+void EndWithoutAnswer() {
+  progress.input_ended = true;
+  WriteNote(NoteKind::kInputEnded, Prompt::kInterval, nullptr);
+}
+
 }  // namespace
 
 void ResetSolverState(const DialogueSettings& run_settings) {
@@ -261,7 +418,10 @@ void ResetSolverState(const DialogueSettings& run_settings) {
   RandomSeed = 0;
   settings = run_settings;
   tolerance = MakeTolerance(ExtendedFromBits(settings.tolerance));
+  progress = ForgivingProgress{};
 }
+
+bool DialogueEndedWithoutAnswer() { return progress.input_ended && progress.intervals == 0; }
 
 void RunDialogue() {
   WriteText(kTitle);
@@ -269,19 +429,14 @@ void RunDialogue() {
   CheckIO();
   WriteLine();
   CheckIO();
-  WriteText(kDegreePrompt);
-  EndWrite();
-  CheckIO();
-  s.Degree = ReadInteger();
-  SkipLine();
-  CheckIO();
+  if (!ReadDegree()) return EndWithoutAnswer();
 
   WriteLine();
   CheckIO();
   WriteText(kCoefficientHeading);
   WriteLine();
   CheckIO();
-  ReadCoefficients();
+  if (!ReadCoefficients()) return EndWithoutAnswer();
 
   WriteLine();
   CheckIO();
@@ -290,15 +445,12 @@ void RunDialogue() {
   for (;;) {
     WriteLine();
     CheckIO();
-    WriteText(kIntervalPrompt);
-    EndWrite();
-    CheckIO();
-    s.LeftEnd = StoreDouble(ReadReal());
-    s.RightEnd = StoreDouble(ReadReal());
-    SkipLine();
-    CheckIO();
-
-    SearchRoot();
+    if (!ReadInterval()) return EndWithoutAnswer();
+    if (settings.forgiving) {
+      SearchRootForgiving();
+    } else {
+      SearchRoot();
+    }
 
     WriteLine();
     CheckIO();

@@ -10,11 +10,10 @@ struct Cp932Form {
 
 #include "text/cp932_table.inc"
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = kReplacementCharacter;
 
-// One character from the front of `utf8`: its code point and how many bytes
-// it took. A byte that starts no character, or a sequence that is cut short,
-// overlong or a surrogate, is one byte of kReplacement.
+}  // namespace
+
 char32_t DecodeUtf8(const unsigned char* s, size_t size, size_t* used) {
   *used = 1;
   const unsigned char b = s[0];
@@ -41,7 +40,13 @@ char32_t DecodeUtf8(const unsigned char* s, size_t size, size_t* used) {
   return c;
 }
 
-}  // namespace
+char32_t CharacterOfCp932(uint16_t form) {
+  if (form < 0x80) return form;
+  for (const Cp932Form& f : kCp932Forms) {
+    if (f.bytes == form) return f.character;
+  }
+  return 0;
+}
 
 uint16_t Cp932FormOf(char32_t character) {
   if (character < 0x80) return static_cast<uint16_t>(character);

@@ -27,6 +27,18 @@ DIALOGUE = [
     ("kNoSignChange", "ｆ(ｘ)が異符号になる２点が見つかりません"),
     ("kRootPrefix", "ｘ＝"),
     ("kRepeatQuestion", "区間を変更して調べますか [y/n] ? "),
+    # --forgiving: a note on what was typed is "「" + the typed text + the
+    # problem + what is expected; the other notes stand alone.
+    ("kNoteQuoteOpen", "「"),
+    ("kNoteNotANumber", "」は数として読めません。"),
+    ("kNoteOutOfRange", "」は範囲の外です。"),
+    ("kNoteTooLarge", "」は大きすぎて扱えません。"),
+    ("kNoteTooLong", "」は長すぎて読めません。"),
+    ("kExpectDegree", "次数は 1 から 9 までの整数で入れてください"),
+    ("kExpectCoefficient", "係数は 2、-1.5、1e-10 のような数で入れてください"),
+    ("kExpectInterval", "区間は 0 1.5 のように数を 2 つ、空白で区切って入れてください"),
+    ("kNoteEndOfInput", "入力が終わりました。方程式と区間がそろわないので、解を求めずに終わります"),
+    ("kNoteOverflow", "この区間では計算の値が大きくなりすぎ、解を求められません"),
 ]
 
 # Message table: id -> text. "%s" a text, "%d" a signed decimal, "%x" an
