@@ -36,7 +36,7 @@ DIALOGUE = [
     ("kNoteTooLong", "」は長すぎて読めません。"),
     ("kExpectDegree", "次数は 1 から 9 までの整数で入れてください"),
     ("kExpectCoefficient", "係数は 2、-1.5、1e-10 のような数で入れてください"),
-    ("kExpectInterval", "区間は 0 1.5 のように数を 2 つ、空白で区切って入れてください"),
+    ("kExpectInterval", "区間は 0 1.5 のように 2 つの数で入れてください"),
     ("kNoteEndOfInput", "入力が終わりました。方程式と区間がそろわないので、解を求めずに終わります"),
     ("kNoteOverflow", "この区間では計算の値が大きくなりすぎ、解を求められません"),
 ]

@@ -27,7 +27,7 @@ const std::string kDegreePrompt = "何次方程式ですか [1-9] ? ";
 // The notes, as the person reads them.
 const std::string kForDegree = "次数は 1 から 9 までの整数で入れてください\r\n";
 const std::string kForCoefficient = "係数は 2、-1.5、1e-10 のような数で入れてください\r\n";
-const std::string kForInterval = "区間は 0 1.5 のように数を 2 つ、空白で区切って入れてください\r\n";
+const std::string kForInterval = "区間は 0 1.5 のように 2 つの数で入れてください\r\n";
 std::string NoNumber(const std::string& typed, const std::string& expected) {
   return "「" + typed + "」は数として読めません。" + expected;
 }
