@@ -10,6 +10,7 @@
   var line = document.getElementById('line');
   var status = document.getElementById('status');
   var plot = document.getElementById('plot');
+  var forgiving = document.getElementById('forgiving');
   var decimals = document.getElementById('decimals');
   var tolerance = document.getElementById('tolerance');
   var restart = document.getElementById('restart');
@@ -140,6 +141,7 @@
   function start() {
     var args = ['polyroot'];
     if (plot.checked) args.push('--plot');
+    if (forgiving.checked) args.push('--forgiving');
     if (decimals.value !== '' && decimals.value !== '8') args.push('--decimals=' + decimals.value);
     // More decimals are true only with a finer tolerance; a value the
     // program refuses is its usage error on the screen.
