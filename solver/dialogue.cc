@@ -1,9 +1,12 @@
 #include "solver/dialogue.h"
 
 #include <cmath>
+#include <csetjmp>
 
+#include "arith/fp_environment.h"
 #include "errors/check_io.h"
 #include "errors/fp_checks.h"
+#include "errors/raise.h"
 #include "numbers/shortest_text.h"
 #include "solver/dialogue_texts.h"
 #include "solver/forgiving.h"
@@ -38,6 +41,10 @@ struct ForgivingProgress {
 };
 ForgivingProgress progress;
 
+// Forgiving mode: where an overflow in an interval's search comes back to
+// (RunForgivingDialogue).
+std::jmp_buf* overflow_target = nullptr;
+
 constexpr int32_t kCoefficientDecimals = 2;
 constexpr uint8_t kStopAnswer = 'N';
 
@@ -56,7 +63,10 @@ int32_t SignProduct() {
 
 uint8_t UpperCase(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 0x20) : b; }
 
-// A forgiving note: a line of the dialogue, or the hook's.
+// --- Forgiving mode's reads and notes (solver/forgiving.h), for
+// RunForgivingDialogue below ---
+
+// A note: a line of the dialogue, or the hook's.
 void WriteNote(NoteKind kind, Prompt prompt, const TypedToken* token) {
   char note[kNoteCapacity];
   if (settings.note_hook != nullptr) {
@@ -68,7 +78,14 @@ void WriteNote(NoteKind kind, Prompt prompt, const TypedToken* token) {
   CheckIO();
 }
 
-// The outcome of a forgiving read statement.
+// The end of input before the polynomial and an interval are complete: a
+// note, and no answer for what was never typed.
+void EndWithoutAnswer() {
+  progress.input_ended = true;
+  WriteNote(NoteKind::kInputEnded, Prompt::kInterval, nullptr);
+}
+
+// The outcome of one forgiving read statement.
 enum class Typed { kRead, kAskAgain, kInputEnded };
 
 // The rest of the line after a typed number that was no number, then the
@@ -80,8 +97,8 @@ Typed AskAgain(NoteKind problem, Prompt prompt, const TypedToken& token) {
   return Typed::kAskAgain;
 }
 
-// A forgiving read statement met the end of input (or a failed read, which
-// the statement's CheckIO reports as ever).
+// The end of input (or a failed read, which the statement's CheckIO reports
+// as ever) before the statement's numbers.
 Typed InputEnded() {
   SkipLine();
   CheckIO();
@@ -132,90 +149,91 @@ Typed ReadTypedInterval() {
   return Typed::kRead;
 }
 
-// The degree statement after its prompt; false when a forgiving run met
-// the end of input.
-bool ReadDegree() {
+// A forgiving read statement after its first prompt, asked again (`ask`)
+// until it is read; false when input ended first (the note written).
+[[gnu::noinline]] bool ReadForgiving(Typed (*read)(int32_t), void (*ask)(int32_t), int32_t i) {
   for (;;) {
-    WriteText(kDegreePrompt);
-    EndWrite();
-    CheckIO();
-    if (!settings.forgiving) {
-      s.Degree = ReadInteger();
-      SkipLine();
-      CheckIO();
-      return true;
+    const Typed t = read(i);
+    if (t == Typed::kRead) return true;
+    if (t == Typed::kInputEnded) {
+      EndWithoutAnswer();
+      return false;
     }
-    const Typed t = ReadTypedDegree();
-    if (t != Typed::kAskAgain) return t == Typed::kRead;
+    ask(i);
   }
 }
 
-bool ReadCoefficients() {
-  for (int32_t i = s.Degree; i >= 0; --i) {
-    for (;;) {
-      WriteText(kCoefficientPromptBefore);
-      WriteInteger(i, 0);
-      WriteText(kCoefficientPromptAfter);
-      EndWrite();
-      CheckIO();
-      if (!settings.forgiving) {
-        const Extended value = ReadReal();
-        CheckIndex(i);  // after the read: degree 10 waits for its value first
-        s.Coefficients[i] = StoreDouble(value);
-        SkipLine();
-        CheckIO();
-        break;
-      }
-      const Typed t = ReadTypedCoefficient(i);
-      if (t == Typed::kInputEnded) return false;
-      if (t == Typed::kRead) break;
-    }
-  }
-  return true;
+void AskDegree(int32_t) {
+  WriteText(kDegreePrompt);
+  EndWrite();
+  CheckIO();
 }
 
-bool ReadInterval() {
-  for (;;) {
-    WriteText(kIntervalPrompt);
-    EndWrite();
-    CheckIO();
-    if (!settings.forgiving) {
-      s.LeftEnd = StoreDouble(ReadReal());
-      s.RightEnd = StoreDouble(ReadReal());
-      SkipLine();
-      CheckIO();
-      return true;
-    }
-    const Typed t = ReadTypedInterval();
-    if (t != Typed::kAskAgain) return t == Typed::kRead;
-  }
+void AskCoefficient(int32_t i) {
+  WriteText(kCoefficientPromptBefore);
+  WriteInteger(i, 0);
+  WriteText(kCoefficientPromptAfter);
+  EndWrite();
+  CheckIO();
 }
 
-// A coefficient in the echo: two decimals, or in forgiving mode the fewest
-// digits that read back as it, so that "1e-10" is not shown as "0.00".
-void WriteCoefficient(int32_t i) {
-  if (settings.forgiving) {
-    char text[kShortestTextSize];
-    WriteText(text, ShortestText(s.Coefficients[i], text));
-    return;
-  }
-  WriteReal(LoadDouble(s.Coefficients[i]), 0, kCoefficientDecimals);
+void AskInterval(int32_t) {
+  WriteText(kIntervalPrompt);
+  EndWrite();
+  CheckIO();
 }
 
-// "1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ -6.00 ＝ 0": every term, zeros too.
-void WriteEquation() {
+// The echo with each coefficient in the fewest digits that read back as
+// it, so that "1e-10" is not shown as "0.00": the person sees what was read.
+[[gnu::noinline]] void WriteEquationAsRead() {
+  char text[kShortestTextSize];
   for (int32_t i = s.Degree; i >= 2; --i) {
     CheckIndex(i);
-    WriteCoefficient(i);
+    WriteText(text, ShortestText(s.Coefficients[i], text));
     WriteText(kEchoPower);
     WriteInteger(i, 0);
     WriteText(kEchoPlus);
     EndWrite();
     CheckIO();
   }
-  WriteCoefficient(1);
+  WriteText(text, ShortestText(s.Coefficients[1], text));
   WriteText(kEchoLinear);
-  WriteCoefficient(0);
+  WriteText(text, ShortestText(s.Coefficients[0], text));
+  WriteText(kEchoEquals);
+  WriteLine();
+  CheckIO();
+}
+
+void ReadCoefficients() {
+  for (int32_t i = s.Degree; i >= 0; --i) {
+    WriteText(kCoefficientPromptBefore);
+    WriteInteger(i, 0);
+    WriteText(kCoefficientPromptAfter);
+    EndWrite();
+    CheckIO();
+
+    const Extended value = ReadReal();
+    CheckIndex(i);  // after the read: degree 10 waits for its value first
+    s.Coefficients[i] = StoreDouble(value);
+    SkipLine();
+    CheckIO();
+  }
+}
+
+// "1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ -6.00 ＝ 0": every term, zeros too.
+void WriteEquation() {
+  for (int32_t i = s.Degree; i >= 2; --i) {
+    CheckIndex(i);
+    WriteReal(LoadDouble(s.Coefficients[i]), 0, kCoefficientDecimals);
+    WriteText(kEchoPower);
+    WriteInteger(i, 0);
+    WriteText(kEchoPlus);
+    EndWrite();
+    CheckIO();
+  }
+  WriteReal(LoadDouble(s.Coefficients[1]), 0, kCoefficientDecimals);
+  WriteText(kEchoLinear);
+  WriteReal(LoadDouble(s.Coefficients[0]), 0, kCoefficientDecimals);
   WriteText(kEchoEquals);
   WriteLine();
   CheckIO();
@@ -264,9 +282,9 @@ template <bool kQuietFaults>
 // Pseudo-random points between the typed ends until the sign differs from
 // the left end's; LeftEnd and Width keep their typed values meanwhile.
 // kQuietFaults is QuietConditionsFault(), which nothing changes during a
-// search: read once, it costs the loop no test.
-template <bool kQuietFaults>
-void TryRandomPoints(const SignBound& bound) {
+// search: read once, it costs the loop no test. kCopy as for SearchRoot.
+template <bool kQuietFaults, int kCopy>
+[[gnu::always_inline]] inline void TryRandomPoints(const SignBound& bound) {
   const double typed_right = s.RightEnd;
   double region_lo = 1.0;
   double region_hi = 0.0;  // empty
@@ -353,6 +371,12 @@ void TellHook(double typed_left, double typed_right, bool found, double root) {
       IntervalAnswer{typed_left, typed_right, found, root, settings.root_decimals});
 }
 
+// Each dialogue has a copy of its own (kCopy), so that each is called once
+// and stays inline in its loop, with the tries inline in it: a second call
+// of one copy would take it, and the dialogue's every interval, out of line.
+enum SearchCopy { kDialogueCopy, kForgivingCopy };
+
+template <int kCopy>
 void SearchRoot() {
   const double typed_left = s.LeftEnd;
   const double typed_right = s.RightEnd;
@@ -362,9 +386,9 @@ void SearchRoot() {
   s.Width = StoreDouble(CheckedResult(DifferenceOf(LoadDouble(s.RightEnd), LoadDouble(s.LeftEnd))));
   const bool quiet_faults = QuietConditionsFault();
   if (quiet_faults) {
-    TryRandomPoints<true>(bound);
+    TryRandomPoints<true, kCopy>(bound);
   } else {
-    TryRandomPoints<false>(bound);
+    TryRandomPoints<false, kCopy>(bound);
   }
   if (SignProduct() > 0) {
     WriteText(kNoSignChange);
@@ -395,20 +419,73 @@ void SearchRoot() {
   CheckIO();
 }
 
-// Forgiving mode: an interval whose computation overflows has a note
-// instead of its answer, and the run goes on to the repeat question.
-void SearchRootForgiving() {
-  ++progress.intervals;
-  if (!RunCatchingOverflow([](void*) { SearchRoot(); }, nullptr)) {
-    WriteNote(NoteKind::kOverflow, Prompt::kInterval, nullptr);
+// A forgiving run's intervals: the same statements as the dialogue's, with
+// the forgiving read, and an overflow in the search coming back to
+// RunForgivingDialogue, which goes on here with the note in place of the
+// answer (`after_overflow`).
+void ForgivingIntervals(bool after_overflow) {
+  for (;;) {
+    if (after_overflow) {
+      after_overflow = false;
+      WriteNote(NoteKind::kOverflow, Prompt::kInterval, nullptr);
+    } else {
+      WriteLine();
+      CheckIO();
+      AskInterval(0);
+      if (!ReadForgiving([](int32_t) { return ReadTypedInterval(); }, AskInterval, 0)) return;
+      ++progress.intervals;
+      SetOverflowRecovery(overflow_target);
+      SearchRoot<kForgivingCopy>();
+      SetOverflowRecovery(nullptr);
+    }
+
+    WriteLine();
+    CheckIO();
+    WriteText(kRepeatQuestion);
+    EndWrite();
+    CheckIO();
+    s.Answer = ReadChar();
+    SkipLine();
+    CheckIO();
+    if (s.Answer == kEndOfInput) return;  // as in the dialogue
+    if (UpperCase(s.Answer) == kStopAnswer) return;
   }
 }
 
-// Forgiving mode at the end of input before the polynomial and an interval
-// are complete: a note, and no answer for what was never typed.
-void EndWithoutAnswer() {
-  progress.input_ended = true;
-  WriteNote(NoteKind::kInputEnded, Prompt::kInterval, nullptr);
+// Forgiving mode's dialogue: the dialogue's statements (RunDialogue keeps
+// its own, so that its code stays as it is without the option), with the
+// forgiving reads and the echo as read. The frame lives as long as the
+// dialogue, so its one recovery point serves every interval.
+[[gnu::noinline]] void RunForgivingDialogue() {
+  std::jmp_buf target;
+  if (setjmp(target) != 0) {
+    ResetFloatingPoint();  // the overflow may have come in the middle of a computation
+    ForgivingIntervals(true);
+    return;
+  }
+  overflow_target = &target;
+  WriteText(kTitle);
+  WriteLine();
+  CheckIO();
+  WriteLine();
+  CheckIO();
+  AskDegree(0);
+  if (!ReadForgiving([](int32_t) { return ReadTypedDegree(); }, AskDegree, 0)) return;
+
+  WriteLine();
+  CheckIO();
+  WriteText(kCoefficientHeading);
+  WriteLine();
+  CheckIO();
+  for (int32_t i = s.Degree; i >= 0; --i) {
+    AskCoefficient(i);
+    if (!ReadForgiving(ReadTypedCoefficient, AskCoefficient, i)) return;
+  }
+
+  WriteLine();
+  CheckIO();
+  WriteEquationAsRead();
+  ForgivingIntervals(false);
 }
 
 }  // namespace
@@ -419,24 +496,32 @@ void ResetSolverState(const DialogueSettings& run_settings) {
   settings = run_settings;
   tolerance = MakeTolerance(ExtendedFromBits(settings.tolerance));
   progress = ForgivingProgress{};
+  overflow_target = nullptr;
+  SetOverflowRecovery(nullptr);
 }
 
 bool DialogueEndedWithoutAnswer() { return progress.input_ended && progress.intervals == 0; }
 
 void RunDialogue() {
+  if (settings.forgiving) return RunForgivingDialogue();
   WriteText(kTitle);
   WriteLine();
   CheckIO();
   WriteLine();
   CheckIO();
-  if (!ReadDegree()) return EndWithoutAnswer();
+  WriteText(kDegreePrompt);
+  EndWrite();
+  CheckIO();
+  s.Degree = ReadInteger();
+  SkipLine();
+  CheckIO();
 
   WriteLine();
   CheckIO();
   WriteText(kCoefficientHeading);
   WriteLine();
   CheckIO();
-  if (!ReadCoefficients()) return EndWithoutAnswer();
+  ReadCoefficients();
 
   WriteLine();
   CheckIO();
@@ -445,12 +530,15 @@ void RunDialogue() {
   for (;;) {
     WriteLine();
     CheckIO();
-    if (!ReadInterval()) return EndWithoutAnswer();
-    if (settings.forgiving) {
-      SearchRootForgiving();
-    } else {
-      SearchRoot();
-    }
+    WriteText(kIntervalPrompt);
+    EndWrite();
+    CheckIO();
+    s.LeftEnd = StoreDouble(ReadReal());
+    s.RightEnd = StoreDouble(ReadReal());
+    SkipLine();
+    CheckIO();
+
+    SearchRoot<kDialogueCopy>();
 
     WriteLine();
     CheckIO();
