@@ -41,6 +41,20 @@ struct RealRead {
   double value;
 };
 
+// Runs body(context); an overflow raised in it comes back here as false
+// (the floating-point unit reset), every other error goes on as ever.
+bool RunCatchingOverflow(void (*body)(void* context), void* context) {
+  std::jmp_buf target;
+  if (setjmp(target) != 0) {
+    ResetFloatingPoint();  // the overflow may have come in the middle of a computation
+    return false;
+  }
+  SetOverflowRecovery(&target);
+  body(context);
+  SetOverflowRecovery(nullptr);
+  return true;
+}
+
 void ReadAndStore(void* context) {
   auto* r = static_cast<RealRead*>(context);
   Extended x;
@@ -127,18 +141,6 @@ bool RealFromToken(const TypedToken& token, double* value, NoteKind* problem) {
     return false;
   }
   *value = r.value;
-  return true;
-}
-
-bool RunCatchingOverflow(void (*body)(void* context), void* context) {
-  std::jmp_buf target;
-  if (setjmp(target) != 0) {
-    ResetFloatingPoint();  // the overflow may have come in the middle of a computation
-    return false;
-  }
-  SetOverflowRecovery(&target);
-  body(context);
-  SetOverflowRecovery(nullptr);
   return true;
 }
 

@@ -47,10 +47,6 @@ bool DegreeFromToken(const TypedToken& token, int32_t* degree, NoteKind* problem
 // large. True with *value set, or false with *problem set.
 bool RealFromToken(const TypedToken& token, double* value, NoteKind* problem);
 
-// Runs body(context); an overflow raised in it comes back here as false
-// (the floating-point unit reset), every other error goes on as ever.
-bool RunCatchingOverflow(void (*body)(void* context), void* context);
-
 // Room for the longest note: the quote and the longest texts in UTF-8.
 inline constexpr size_t kNoteCapacity = 512;
 
