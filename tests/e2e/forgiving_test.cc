@@ -199,8 +199,7 @@ std::vector<ForgivingCase> Cases() {
        {"-q"},
        false,
        "polyroot: 「1l」は数として読めません。次数は 1 から 9 までの整数で入れてください\n"
-       "polyroot: 「1,5」は数として読めません。区間は 0 1.5 のように数を 2 "
-       "つ、空白で区切って入れてください\n"
+       "polyroot: 「1,5」は数として読めません。区間は 0 1.5 のように 2 つの数で入れてください\n"
        "polyroot: この区間では計算の値が大きくなりすぎ、解を求められません\n"},
       {"quiet_end_of_input_before_an_interval",
        "3\r\n1\r\n",
