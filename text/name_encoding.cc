@@ -12,9 +12,8 @@ struct Cp932Form {
 
 constexpr char32_t kReplacement = kReplacementCharacter;
 
-}  // namespace
-
-char32_t DecodeUtf8(const unsigned char* s, size_t size, size_t* used) {
+// DecodeUtf8's body, for the file names of every start-up to have inline.
+inline char32_t Decode(const unsigned char* s, size_t size, size_t* used) {
   *used = 1;
   const unsigned char b = s[0];
   if (b < 0x80) return b;
@@ -38,6 +37,12 @@ char32_t DecodeUtf8(const unsigned char* s, size_t size, size_t* used) {
   if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
   *used = static_cast<size_t>(more) + 1;
   return c;
+}
+
+}  // namespace
+
+char32_t DecodeUtf8(const unsigned char* s, size_t size, size_t* used) {
+  return Decode(s, size, used);
 }
 
 char32_t CharacterOfCp932(uint16_t form) {
@@ -71,7 +76,7 @@ size_t Cp932FromUtf8(const char* utf8, size_t size, char* out, size_t capacity) 
   size_t n = 0;
   for (size_t at = 0; at < size;) {
     size_t used;
-    const char32_t c = DecodeUtf8(s + at, size - at, &used);
+    const char32_t c = Decode(s + at, size - at, &used);
     at += used;
     const uint16_t form = Cp932FormOf(c);
     if (form == 0 && c != 0) {
