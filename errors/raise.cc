@@ -44,6 +44,7 @@ uint32_t FaultCodeFor(FpCondition c) {
 [[noreturn]] void AbortOutsideARun(const ErrorObject&, uintptr_t) { std::abort(); }
 
 UncaughtErrorHandler uncaught_error_handler = AbortOutsideARun;
+std::jmp_buf* overflow_recovery = nullptr;
 
 }  // namespace
 
@@ -51,7 +52,14 @@ void SetUncaughtErrorHandler(UncaughtErrorHandler handler) {
   uncaught_error_handler = handler != nullptr ? handler : AbortOutsideARun;
 }
 
+void SetOverflowRecovery(std::jmp_buf* target) { overflow_recovery = target; }
+
 void RaiseError(const ErrorObject& error, uintptr_t address) {
+  if (overflow_recovery != nullptr && error.error_class == &error_class::EOverflow) {
+    std::jmp_buf* const target = overflow_recovery;
+    overflow_recovery = nullptr;
+    std::longjmp(*target, 1);
+  }
   uncaught_error_handler(error, address);
   std::abort();  // a handler that returned: there is nothing to go back to
 }

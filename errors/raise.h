@@ -4,6 +4,7 @@
 #ifndef POLYROOT_ERRORS_RAISE_H_
 #define POLYROOT_ERRORS_RAISE_H_
 
+#include <csetjmp>
 #include <cstdint>
 
 #include "errors/error_maps.h"
@@ -17,6 +18,13 @@ using UncaughtErrorHandler = void (*)(const ErrorObject& error, uintptr_t addres
 // Installs the last-resort handler; null puts back the default, which
 // aborts the process (no check of the program can fail outside a run).
 void SetUncaughtErrorHandler(UncaughtErrorHandler handler);
+
+// While set, an EOverflow raised anywhere goes back to `target` (longjmp
+// with 1) instead of to the last-resort handler, and the point is cleared:
+// the forgiving dialogue takes a number too large for a double, or an
+// interval whose computation overflows, as the person's mistake, not the
+// program's. Every other error still ends the run. Null clears it.
+void SetOverflowRecovery(std::jmp_buf* target);
 
 // Hands a raised object, with its error address, to the last-resort handler.
 [[noreturn]] void RaiseError(const ErrorObject& error, uintptr_t address);

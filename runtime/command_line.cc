@@ -10,11 +10,23 @@
 namespace polyroot {
 namespace {
 
-enum Option { kEncoding, kQuiet, kDecimals, kTolerance, kPlot, kSteps, kNoEdit, kHelp, kVersion };
+enum Option {
+  kEncoding,
+  kQuiet,
+  kDecimals,
+  kTolerance,
+  kPlot,
+  kSteps,
+  kForgiving,
+  kNoEdit,
+  kHelp,
+  kVersion
+};
 
 constexpr OptionDefinition kOptions[] = {
     {"encoding", true, '\0'},  {"quiet", false, 'q'}, {"decimals", true, '\0'},
     {"tolerance", true, '\0'}, {"plot", false, '\0'}, {"steps", false, '\0'},
+    {"forgiving", false, '\0'},
     {"no-edit", false, '\0'},  {"help", false, '\0'}, {"version", false, '\0'},
 };
 
@@ -129,6 +141,9 @@ void ParseCommandLine(int argc, const char* const* argv, CommandLine* command, b
         break;
       case kSteps:
         command->steps = true;
+        break;
+      case kForgiving:
+        command->forgiving = true;
         break;
       case kNoEdit:
         command->line_editing = false;

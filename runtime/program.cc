@@ -88,6 +88,7 @@ int32_t RunProgram(int argc, const char* const* argv, platform::Console& console
   options.quiet = command.quiet;
   options.plot = command.plot;
   options.steps = command.steps;
+  options.forgiving = command.forgiving;
   options.plot_columns = host.TerminalColumns();
   options.command_name = program;
   host.BeforeRun(command.line_editing, options.output_encoding);

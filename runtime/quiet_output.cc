@@ -40,6 +40,25 @@ void WriteQuietLine(const char* line, size_t size) {
   if (r.error != 0) RecordSystemError(r.error);
 }
 
+// "polyroot: " as the program's lines on standard error begin: the name it
+// was started by, else the report's file name.
+size_t WriteProgramPrefix(char* line) {
+  size_t n = Run.program_name_size[Run.diagnostic_encoding];
+  if (Run.command_name != nullptr && Run.command_name[0] != '\0') {
+    n = std::strlen(Run.command_name);
+    if (n > kProgramNameCapacity) n = kProgramNameCapacity;
+    std::memcpy(line, Run.command_name, n);
+  } else if (n != 0) {
+    std::memcpy(line, Run.program_name[Run.diagnostic_encoding], n);
+  } else {
+    n = sizeof "polyroot" - 1;  // started with an empty name
+    std::memcpy(line, "polyroot", n);
+  }
+  line[n++] = ':';
+  line[n++] = ' ';
+  return n;
+}
+
 }  // namespace
 
 platform::Console& QuietDialogueSink() { return sink; }
@@ -61,22 +80,26 @@ void QuietAnswer(const IntervalAnswer& answer) {
   if (Run.steps) QuietStepsAnswer(answer);
 }
 
+void QuietNote(NoteKind kind, const char* bytes, size_t size) {
+  char line[kProgramNameCapacity + 2 + kNoteCapacity + 1];
+  size_t n = WriteProgramPrefix(line);
+  std::memcpy(line + n, bytes, size);
+  n += size;
+  line[n++] = '\n';
+  Run.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(line), n);
+  if (kind != NoteKind::kOverflow) return;
+  Run.quiet_interval_seen = true;
+  Run.interval_without_root = true;
+  char quiet_line[sizeof kQuietOverflow];
+  std::memcpy(quiet_line, kQuietOverflow, sizeof kQuietOverflow - 1);
+  quiet_line[sizeof kQuietOverflow - 1] = '\n';
+  WriteQuietLine(quiet_line, sizeof quiet_line);
+}
+
 int32_t QuietExitCode() {
   if (Run.quiet_intervals == 0) {
     char line[kProgramNameCapacity + sizeof kQuietNoInterval + 2];
-    size_t n = Run.program_name_size[Run.diagnostic_encoding];
-    if (Run.command_name != nullptr && Run.command_name[0] != '\0') {
-      n = std::strlen(Run.command_name);
-      if (n > kProgramNameCapacity) n = kProgramNameCapacity;
-      std::memcpy(line, Run.command_name, n);
-    } else if (n != 0) {
-      std::memcpy(line, Run.program_name[Run.diagnostic_encoding], n);
-    } else {
-      n = sizeof "polyroot" - 1;  // started with an empty name
-      std::memcpy(line, "polyroot", n);
-    }
-    line[n++] = ':';
-    line[n++] = ' ';
+    size_t n = WriteProgramPrefix(line);
     std::memcpy(line + n, kQuietNoInterval, sizeof kQuietNoInterval - 1);
     n += sizeof kQuietNoInterval - 1;
     Run.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(line), n);

@@ -4,6 +4,7 @@
 // written at once:
 //   the root's digits as the dialogue writes them   "1.00000000", "-1.41421356"
 //   kQuietNoSignChange when there is no sign change  "no sign change"
+//   kQuietOverflow (--forgiving) when its computation overflowed  "overflow"
 // An interval cycle whose interval read met the end of input (no number
 // left in the input: an answer "y" after the last interval, or input that
 // ended sooner) runs as in the dialogue but has no line. The exit code is
@@ -25,6 +26,7 @@ namespace polyroot {
 
 // No strtod, bc or test(1) takes it for a number; it has no digit.
 inline constexpr char kQuietNoSignChange[] = "no sign change";
+inline constexpr char kQuietOverflow[] = "overflow";
 inline constexpr int32_t kExitNoSignChange = 3;
 inline constexpr int32_t kExitNoInterval = 4;
 // After the program's file name and ": ", on standard error.
@@ -39,6 +41,12 @@ platform::Console& QuietDialogueSink();
 // (103 when standard output cannot be had), which the answer statement's
 // CheckIO then reports.
 void QuietAnswer(const IntervalAnswer& answer);
+
+// Forgiving mode's notes in quiet mode: the line on standard error, after
+// the program's name, in the report's encoding; an interval whose
+// computation overflowed has the line kQuietOverflow on standard output
+// and counts as one without a root.
+void QuietNote(NoteKind kind, const char* bytes, size_t size);
 
 // The exit code of a quiet run that reached its normal end; when it had no
 // interval, the line on standard error that says so is written first.

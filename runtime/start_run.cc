@@ -33,8 +33,11 @@ void CoreStep(platform::Console& console, const platform::Process& process,
   settings.root_decimals = options.root_decimals;
   settings.tolerance = options.tolerance;
   settings.record_steps = options.steps;
+  settings.forgiving = options.forgiving;
   if (options.quiet) {
     settings.answer_hook = QuietAnswer;
+    settings.note_hook = QuietNote;
+    settings.note_encoding = options.diagnostic_encoding;
   } else if (options.plot || options.steps) {
     settings.answer_hook = AddLinesAfterAnswer;
   }
@@ -90,13 +93,14 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   if (setjmp(exit_target) != 0) {
     Run.exit_target = nullptr;
     SetUncaughtErrorHandler(nullptr);  // the run is over: nothing may raise into it
+    SetOverflowRecovery(nullptr);      // nor come back into a dialogue that has ended
     SetSystemErrorMeaning(nullptr);
     return Run.exit_code;
   }
   CoreStep(console, process, options);
   ErrorObjectStep();
   body(context);
-  EndRun(Run.quiet ? QuietExitCode() : 0);
+  EndRun(Run.quiet ? QuietExitCode() : DialogueEndedWithoutAnswer() ? kExitNoInterval : 0);
 }
 
 }  // namespace polyroot

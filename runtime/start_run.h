@@ -25,6 +25,7 @@ struct RunOptions {
   ExtendedBits tolerance = kDefaultToleranceBits;  // positive and finite
   bool quiet = false;                              // runtime/quiet_output.h
   bool plot = false;                               // runtime/plot.h; not with `quiet`
+  bool forgiving = false;                          // solver/forgiving.h
   int32_t plot_columns = kPlotDefaultColumns;
   bool steps = false;  // runtime/steps.h: a table, or in quiet mode lines on standard error
   // The name that the program's GNU-style lines give it, as usage errors

@@ -1,10 +1,15 @@
 #include "solver/dialogue.h"
 
 #include <cmath>
+#include <csetjmp>
 
+#include "arith/fp_environment.h"
 #include "errors/check_io.h"
 #include "errors/fp_checks.h"
+#include "errors/raise.h"
+#include "numbers/shortest_text.h"
 #include "solver/dialogue_texts.h"
+#include "solver/forgiving.h"
 #include "solver/midpoint.h"
 #include "solver/poly_sign.h"
 #include "solver/random_real.h"
@@ -29,6 +34,19 @@ DialogueSettings settings;
 // The run's tolerance with its margins, made once from the settings.
 Tolerance tolerance;
 
+// How far a forgiving run came: whether it ended at the end of input before
+// the polynomial and an interval were complete, and how many intervals were
+// searched.
+struct ForgivingProgress {
+  bool input_ended = false;
+  int32_t intervals = 0;
+};
+ForgivingProgress progress;
+
+// Forgiving mode: where an overflow in an interval's search comes back to
+// (RunForgivingDialogue).
+std::jmp_buf* overflow_target = nullptr;
+
 constexpr int32_t kCoefficientDecimals = 2;
 constexpr uint8_t kStopAnswer = 'N';
 
@@ -46,6 +64,147 @@ int32_t SignProduct() {
 }
 
 uint8_t UpperCase(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 0x20) : b; }
+
+// --- Forgiving mode's reads and notes (solver/forgiving.h), for
+// RunForgivingDialogue below ---
+
+// A note: a line of the dialogue, or the hook's.
+void WriteNote(NoteKind kind, Prompt prompt, const TypedToken* token) {
+  char note[kNoteCapacity];
+  if (settings.note_hook != nullptr) {
+    settings.note_hook(kind, note, FormNote(kind, prompt, token, settings.note_encoding, note));
+  } else {
+    WriteText(note, FormNote(kind, prompt, token, StandardOutput.encoding, note));
+    WriteLine();
+  }
+  CheckIO();
+}
+
+// The end of input before the polynomial and an interval are complete: a
+// note, and no answer for what was never typed.
+void EndWithoutAnswer() {
+  progress.input_ended = true;
+  WriteNote(NoteKind::kInputEnded, Prompt::kInterval, nullptr);
+}
+
+// The outcome of one forgiving read statement.
+enum class Typed { kRead, kAskAgain, kInputEnded };
+
+// The rest of the line after a typed number that was no number, then the
+// note that says so: the prompt is asked again.
+Typed AskAgain(NoteKind problem, Prompt prompt, const TypedToken& token) {
+  SkipLine();
+  CheckIO();
+  WriteNote(problem, prompt, &token);
+  return Typed::kAskAgain;
+}
+
+// The end of input (or a failed read, which the statement's CheckIO reports
+// as ever) before the statement's numbers.
+Typed InputEnded() {
+  SkipLine();
+  CheckIO();
+  return Typed::kInputEnded;
+}
+
+Typed ReadTypedDegree() {
+  TypedToken token;
+  if (!ReadTypedToken(&token)) return InputEnded();
+  int32_t degree;
+  NoteKind problem;
+  if (!DegreeFromToken(token, &degree, &problem)) return AskAgain(problem, Prompt::kDegree, token);
+  s.Degree = degree;
+  SkipLine();
+  CheckIO();
+  return Typed::kRead;
+}
+
+Typed ReadTypedCoefficient(int32_t i) {
+  TypedToken token;
+  if (!ReadTypedToken(&token)) return InputEnded();
+  double value;
+  NoteKind problem;
+  if (!RealFromToken(token, &value, &problem)) {
+    return AskAgain(problem, Prompt::kCoefficient, token);
+  }
+  CheckIndex(i);
+  s.Coefficients[i] = value;
+  SkipLine();
+  CheckIO();
+  return Typed::kRead;
+}
+
+// Both ends, typed on one line or on two; the first that is no number
+// makes the whole interval asked again.
+Typed ReadTypedInterval() {
+  double ends[2];
+  for (double& end : ends) {
+    TypedToken token;
+    if (!ReadTypedToken(&token)) return InputEnded();
+    NoteKind problem;
+    if (!RealFromToken(token, &end, &problem)) return AskAgain(problem, Prompt::kInterval, token);
+  }
+  s.LeftEnd = ends[0];
+  s.RightEnd = ends[1];
+  SkipLine();
+  CheckIO();
+  return Typed::kRead;
+}
+
+// A forgiving read statement after its first prompt, asked again (`ask`)
+// until it is read; false when input ended first (the note written).
+[[gnu::noinline]] bool ReadForgiving(Typed (*read)(int32_t), void (*ask)(int32_t), int32_t i) {
+  for (;;) {
+    const Typed t = read(i);
+    if (t == Typed::kRead) return true;
+    if (t == Typed::kInputEnded) {
+      EndWithoutAnswer();
+      return false;
+    }
+    ask(i);
+  }
+}
+
+void AskDegree(int32_t) {
+  WriteText(kDegreePrompt);
+  EndWrite();
+  CheckIO();
+}
+
+void AskCoefficient(int32_t i) {
+  WriteText(kCoefficientPromptBefore);
+  WriteInteger(i, 0);
+  WriteText(kCoefficientPromptAfter);
+  EndWrite();
+  CheckIO();
+}
+
+void AskInterval(int32_t) {
+  WriteText(kIntervalPrompt);
+  EndWrite();
+  CheckIO();
+}
+
+// The echo with each coefficient in the fewest digits that read back as
+// it, so that "1e-10" is not shown as "0.00": the person sees what was read.
+[[gnu::noinline]] void WriteEquationAsRead() {
+  char text[kShortestTextSize];
+  for (int32_t i = s.Degree; i >= 2; --i) {
+    CheckIndex(i);
+    WriteText(text, ShortestText(s.Coefficients[i], text));
+    WriteText(kEchoPower);
+    WriteInteger(i, 0);
+    WriteText(kEchoPlus);
+    EndWrite();
+    CheckIO();
+  }
+  WriteText(text, ShortestText(s.Coefficients[1], text));
+  WriteText(kEchoLinear);
+  WriteText(text, ShortestText(s.Coefficients[0], text));
+  WriteText(kEchoEquals);
+  WriteLine();
+  CheckIO();
+}
 
 void ReadCoefficients() {
   for (int32_t i = s.Degree; i >= 0; --i) {
@@ -126,9 +285,10 @@ template <bool kQuietFaults>
 // the left end's; LeftEnd and Width keep their typed values meanwhile.
 // kQuietFaults is QuietConditionsFault(), which nothing changes during a
 // search: read once, it costs the loop no test. kRecord keeps each try in
-// Steps (--steps); it computes every point, the unmade ones too.
-template <bool kQuietFaults, bool kRecord>
-void TryRandomPoints(const SignBound& bound) {
+// Steps (--steps); it computes every point, the unmade ones too. kCopy as
+// for SearchRoot.
+template <bool kQuietFaults, bool kRecord, int kCopy>
+[[gnu::always_inline]] inline void TryRandomPoints(const SignBound& bound) {
   const double typed_right = s.RightEnd;
   double region_lo = 1.0;
   double region_hi = 0.0;  // empty
@@ -238,9 +398,16 @@ void TellHook(double typed_left, double typed_right, bool found, double root) {
       IntervalAnswer{typed_left, typed_right, found, root, settings.root_decimals});
 }
 
+// Each dialogue has a copy of its own (kCopy) of the search, so that each
+// is called once and stays inline in its loop, with the tries inline in
+// it: a second call of one copy would take it, and the dialogue's every
+// interval, out of line.
+enum SearchCopy { kDialogueCopy, kForgivingCopy };
+
 // The halving of a search that neither records its steps nor has quiet
 // conditions that fault: a loop for each degree, the evaluation inline in it.
-void BisectForTheDegree(const SignBound& bound) {
+template <int kCopy>
+[[gnu::always_inline]] inline void BisectForTheDegree(const SignBound& bound) {
   if (s.Degree >= 0 && s.Degree < kCoefficientCount) {
     sign_filter::ByDegree(s.Degree, [&bound](auto degree) {
       constexpr int32_t kDegree = decltype(degree)::value;
@@ -268,9 +435,9 @@ void BisectForTheDegree(const SignBound& bound) {
   Steps.halvings = 0;
   Steps.end = HalvingEnd::kNone;
   if (quiet_faults) {
-    TryRandomPoints<true, true>(bound);
+    TryRandomPoints<true, true, kDialogueCopy>(bound);
   } else {
-    TryRandomPoints<false, true>(bound);
+    TryRandomPoints<false, true, kDialogueCopy>(bound);
   }
   if (SignProduct() > 0) return false;
   const auto any_degree = [&bound](double x) { return PolySignWithin(bound, x); };
@@ -283,6 +450,7 @@ void BisectForTheDegree(const SignBound& bound) {
   return true;
 }
 
+template <int kCopy>
 void SearchRoot() {
   const double typed_left = s.LeftEnd;
   const double typed_right = s.RightEnd;
@@ -295,9 +463,9 @@ void SearchRoot() {
   if (quiet_faults || settings.record_steps) {
     found = CarefulSearch(bound, quiet_faults, typed_left, typed_right);
   } else {
-    TryRandomPoints<false, false>(bound);
+    TryRandomPoints<false, false, kCopy>(bound);
     found = SignProduct() <= 0;
-    if (found) BisectForTheDegree(bound);
+    if (found) BisectForTheDegree<kCopy>(bound);
   }
   if (!found) {
     WriteText(kNoSignChange);
@@ -316,6 +484,75 @@ void SearchRoot() {
   CheckIO();
 }
 
+// A forgiving run's intervals: the same statements as the dialogue's, with
+// the forgiving read, and an overflow in the search coming back to
+// RunForgivingDialogue, which goes on here with the note in place of the
+// answer (`after_overflow`).
+void ForgivingIntervals(bool after_overflow) {
+  for (;;) {
+    if (after_overflow) {
+      after_overflow = false;
+      WriteNote(NoteKind::kOverflow, Prompt::kInterval, nullptr);
+    } else {
+      WriteLine();
+      CheckIO();
+      AskInterval(0);
+      if (!ReadForgiving([](int32_t) { return ReadTypedInterval(); }, AskInterval, 0)) return;
+      ++progress.intervals;
+      SetOverflowRecovery(overflow_target);
+      SearchRoot<kForgivingCopy>();
+      SetOverflowRecovery(nullptr);
+    }
+
+    WriteLine();
+    CheckIO();
+    WriteText(kRepeatQuestion);
+    EndWrite();
+    CheckIO();
+    s.Answer = ReadChar();
+    SkipLine();
+    CheckIO();
+    if (s.Answer == kEndOfInput) return;  // as in the dialogue
+    if (UpperCase(s.Answer) == kStopAnswer) return;
+  }
+}
+
+// Forgiving mode's dialogue: the dialogue's statements (RunDialogue keeps
+// its own, so that its code stays as it is without the option), with the
+// forgiving reads and the echo as read. The frame lives as long as the
+// dialogue, so its one recovery point serves every interval.
+[[gnu::noinline]] void RunForgivingDialogue() {
+  std::jmp_buf target;
+  if (setjmp(target) != 0) {
+    ResetFloatingPoint();  // the overflow may have come in the middle of a computation
+    ForgivingIntervals(true);
+    return;
+  }
+  overflow_target = &target;
+  WriteText(kTitle);
+  WriteLine();
+  CheckIO();
+  WriteLine();
+  CheckIO();
+  AskDegree(0);
+  if (!ReadForgiving([](int32_t) { return ReadTypedDegree(); }, AskDegree, 0)) return;
+
+  WriteLine();
+  CheckIO();
+  WriteText(kCoefficientHeading);
+  WriteLine();
+  CheckIO();
+  for (int32_t i = s.Degree; i >= 0; --i) {
+    AskCoefficient(i);
+    if (!ReadForgiving(ReadTypedCoefficient, AskCoefficient, i)) return;
+  }
+
+  WriteLine();
+  CheckIO();
+  WriteEquationAsRead();
+  ForgivingIntervals(false);
+}
+
 }  // namespace
 
 void ResetSolverState(const DialogueSettings& run_settings) {
@@ -323,9 +560,15 @@ void ResetSolverState(const DialogueSettings& run_settings) {
   RandomSeed = 0;
   settings = run_settings;
   tolerance = MakeTolerance(ExtendedFromBits(settings.tolerance));
+  progress = ForgivingProgress{};
+  overflow_target = nullptr;
+  SetOverflowRecovery(nullptr);
 }
 
+bool DialogueEndedWithoutAnswer() { return progress.input_ended && progress.intervals == 0; }
+
 void RunDialogue() {
+  if (settings.forgiving) return RunForgivingDialogue();
   WriteText(kTitle);
   WriteLine();
   CheckIO();
@@ -360,7 +603,7 @@ void RunDialogue() {
     SkipLine();
     CheckIO();
 
-    SearchRoot();
+    SearchRoot<kDialogueCopy>();
 
     WriteLine();
     CheckIO();

@@ -5,13 +5,16 @@
 // settings say otherwise) and answered with the root
 // to eight decimals (or as many as the run's settings ask). Returns when the
 // answer to the repeat question begins with "N" or "n", or when input has
-// ended there. Every failure ends the run through the error report instead.
+// ended there (in forgiving mode, wherever it ends). Every failure ends the
+// run through the error report instead.
 #ifndef POLYROOT_SOLVER_DIALOGUE_H_
 #define POLYROOT_SOLVER_DIALOGUE_H_
 
 #include <cstdint>
 
 #include "arith/extended_bits.h"
+#include "solver/forgiving.h"
+#include "text/text.h"
 
 namespace polyroot {
 
@@ -45,6 +48,11 @@ struct DialogueSettings {
   AnswerHook answer_hook = nullptr;                // none: the dialogue alone
   ExtendedBits tolerance = kDefaultToleranceBits;  // positive and finite
   bool record_steps = false;  // keep each search's steps in Steps (solver/steps_record.h)
+  bool forgiving = false;     // solver/forgiving.h
+  // Forgiving mode's notes go into the dialogue, or to this hook in the
+  // encoding given (--quiet: standard error).
+  NoteHook note_hook = nullptr;
+  Encoding note_encoding = kCp932;
 };
 
 // Start values of the dialogue's state and of the pseudo-random source, and
@@ -52,6 +60,10 @@ struct DialogueSettings {
 void ResetSolverState(const DialogueSettings& settings = DialogueSettings{});
 
 void RunDialogue();
+
+// Forgiving mode: the last RunDialogue ended at the end of input before any
+// interval was complete, so no interval was answered at all.
+bool DialogueEndedWithoutAnswer();
 
 }  // namespace polyroot
 

@@ -5,6 +5,7 @@
 #include "errors/pending_io_error.h"
 #include "numbers/integer_token.h"
 #include "numbers/real_token.h"
+#include "text/typed_number.h"
 
 namespace polyroot {
 
@@ -138,6 +139,72 @@ Extended ReadReal() {
     return ExtendedFromInt(0);
   }
   return value;
+}
+
+bool ReadTypedToken(TypedToken* token) {
+  size_t size = 0;  // bytes of the token so far, kept or not
+  // The last two bytes and whether each began a character: an ideographic
+  // space counts only where a character of its encoding begins (a trail
+  // byte 81 followed by 40 is none).
+  uint8_t last = 0;
+  uint8_t before_last = 0;
+  bool last_starts_cp932 = false;
+  bool before_last_starts_utf8 = false;
+  bool last_starts_utf8 = false;
+  bool cp932_trail_next = false;
+  int utf8_continuations = 0;
+  for (;;) {
+    const uint8_t b = TakeByte();
+    if (b <= kLastSeparator) {
+      if (size != 0) {
+        if (b != kEndOfInput) GiveBack();  // the separator stays for the next operation
+        break;
+      }
+      if (b == kEndOfInput) return false;
+      cp932_trail_next = false;
+      utf8_continuations = 0;
+      last = before_last = 0;
+      continue;
+    }
+    const bool starts_cp932 = !cp932_trail_next;
+    cp932_trail_next = starts_cp932 && IsCp932Lead(b);
+    bool starts_utf8 = utf8_continuations == 0 || (b & 0xC0) != 0x80;
+    if (starts_utf8) {
+      utf8_continuations = b >= 0xC2 && b <= 0xDF   ? 1
+                           : b >= 0xE0 && b <= 0xEF ? 2
+                           : b >= 0xF0 && b <= 0xF4 ? 3
+                                                    : 0;
+    } else {
+      --utf8_continuations;
+    }
+    size_t separator = 0;  // bytes of an ideographic space already in the token
+    if (b == kCp932IdeographicSpace[1] && last == kCp932IdeographicSpace[0] && last_starts_cp932) {
+      separator = 1;
+    } else if (b == kUtf8IdeographicSpace[2] && last == kUtf8IdeographicSpace[1] &&
+               before_last == kUtf8IdeographicSpace[0] && before_last_starts_utf8 &&
+               !last_starts_utf8) {
+      separator = 2;
+    }
+    if (separator != 0) {
+      size -= separator;
+      if (size != 0) break;
+      cp932_trail_next = false;
+      utf8_continuations = 0;
+      last = before_last = 0;
+      continue;
+    }
+    if (size < kTypedTokenCapacity) token->bytes[size] = b;
+    ++size;
+    before_last = last;
+    before_last_starts_utf8 = last_starts_utf8;
+    last = b;
+    last_starts_cp932 = starts_cp932;
+    last_starts_utf8 = starts_utf8;
+  }
+  ++in.numbers_in_statement;
+  token->size = size < kTypedTokenCapacity ? size : kTypedTokenCapacity;
+  token->cut = size > kTypedTokenCapacity;
+  return true;
 }
 
 }  // namespace polyroot

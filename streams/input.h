@@ -55,6 +55,24 @@ int32_t ReadInteger();
 // range raises EOverflow here.
 Extended ReadReal();
 
+// The forgiving dialogue's reads: a token as typed, for the caller to read
+// as a number itself and to quote when it is none.
+inline constexpr size_t kTypedTokenCapacity = 256;
+
+struct TypedToken {
+  uint8_t bytes[kTypedTokenCapacity];  // the first bytes of the token as typed
+  size_t size;                         // how many of them there are
+  bool cut;                            // the token went on past them
+};
+
+// Skips separators as the number reads do, and the ideographic space of
+// code page 932 (81 40) or UTF-8 (E3 80 80) besides; then takes the token
+// whole, up to the next separator: a blank or line end stays in the stream
+// for SkipLine, an ideographic space is consumed. "1　2" (81 40 between)
+// is two tokens. Counts as a number read for numbers_in_statement. False
+// when the end of input (or a failed read) comes before a token.
+bool ReadTypedToken(TypedToken* token);
+
 }  // namespace polyroot
 
 #endif  // POLYROOT_STREAMS_INPUT_H_

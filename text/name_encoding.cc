@@ -10,12 +10,10 @@ struct Cp932Form {
 
 #include "text/cp932_table.inc"
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = kReplacementCharacter;
 
-// One character from the front of `utf8`: its code point and how many bytes
-// it took. A byte that starts no character, or a sequence that is cut short,
-// overlong or a surrogate, is one byte of kReplacement.
-char32_t DecodeUtf8(const unsigned char* s, size_t size, size_t* used) {
+// DecodeUtf8's body, for the file names of every start-up to have inline.
+inline char32_t Decode(const unsigned char* s, size_t size, size_t* used) {
   *used = 1;
   const unsigned char b = s[0];
   if (b < 0x80) return b;
@@ -43,6 +41,18 @@ char32_t DecodeUtf8(const unsigned char* s, size_t size, size_t* used) {
 
 }  // namespace
 
+char32_t DecodeUtf8(const unsigned char* s, size_t size, size_t* used) {
+  return Decode(s, size, used);
+}
+
+char32_t CharacterOfCp932(uint16_t form) {
+  if (form < 0x80) return form;
+  for (const Cp932Form& f : kCp932Forms) {
+    if (f.bytes == form) return f.character;
+  }
+  return 0;
+}
+
 uint16_t Cp932FormOf(char32_t character) {
   if (character < 0x80) return static_cast<uint16_t>(character);
   if (character > 0xFFFF) return 0;
@@ -66,7 +76,7 @@ size_t Cp932FromUtf8(const char* utf8, size_t size, char* out, size_t capacity) 
   size_t n = 0;
   for (size_t at = 0; at < size;) {
     size_t used;
-    const char32_t c = DecodeUtf8(s + at, size - at, &used);
+    const char32_t c = Decode(s + at, size - at, &used);
     at += used;
     const uint16_t form = Cp932FormOf(c);
     if (form == 0 && c != 0) {

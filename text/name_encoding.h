@@ -31,6 +31,17 @@ size_t Utf8FromUtf16(const char16_t* units, size_t count, char* out, size_t capa
 // byte * 256 + trail byte; 0 when code page 932 has none.
 uint16_t Cp932FormOf(char32_t character);
 
+// The other way: the character of a code page 932 form as above; 0 when
+// the form is none of code page 932's. Searches the whole table: for the
+// few characters of a message, never for a stream of text.
+char32_t CharacterOfCp932(uint16_t form);
+
+// One character from the front of `utf8` (size >= 1): its code point and
+// how many bytes it took. A byte that starts no character, or a sequence
+// that is cut short, overlong or a surrogate, is one byte of U+FFFD.
+char32_t DecodeUtf8(const unsigned char* utf8, size_t size, size_t* used);
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
 }  // namespace polyroot
 
 #endif  // POLYROOT_TEXT_NAME_ENCODING_H_

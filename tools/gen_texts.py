@@ -27,6 +27,18 @@ DIALOGUE = [
     ("kNoSignChange", "ｆ(ｘ)が異符号になる２点が見つかりません"),
     ("kRootPrefix", "ｘ＝"),
     ("kRepeatQuestion", "区間を変更して調べますか [y/n] ? "),
+    # --forgiving: a note on what was typed is "「" + the typed text + the
+    # problem + what is expected; the other notes stand alone.
+    ("kNoteQuoteOpen", "「"),
+    ("kNoteNotANumber", "」は数として読めません。"),
+    ("kNoteOutOfRange", "」は範囲の外です。"),
+    ("kNoteTooLarge", "」は大きすぎて扱えません。"),
+    ("kNoteTooLong", "」は長すぎて読めません。"),
+    ("kExpectDegree", "次数は 1 から 9 までの整数で入れてください"),
+    ("kExpectCoefficient", "係数は 2、-1.5、1e-10 のような数で入れてください"),
+    ("kExpectInterval", "区間は 0 1.5 のように 2 つの数で入れてください"),
+    ("kNoteEndOfInput", "入力が終わりました。方程式と区間がそろわないので、解を求めずに終わります"),
+    ("kNoteOverflow", "この区間では計算の値が大きくなりすぎ、解を求められません"),
 ]
 
 # Message table: id -> text. "%s" a text, "%d" a signed decimal, "%x" an
@@ -108,6 +120,16 @@ USAGE = [
      "             -q と併用すると標準エラーへタブ区切りの行で出力\n"
      "             after each answer, the tries and every halving as a table;\n"
      "             with -q, as tab-separated lines on standard error\n"
+     "  --forgiving\n"
+     "      人が打つための対話。読めない数 (1l、1,5 など) は説明して同じ問いを\n"
+     "      繰り返す。全角の ３ や －１．５ も読む。次数は 1 から 9。値があふれる\n"
+     "      区間は説明して次へ。係数は読んだとおりに表示 (1e-10ｘ ＋ -1e-10 ＝ 0)。\n"
+     "      方程式と区間がそろう前に入力が終われば、解を出さずに終了\n"
+     "      for a person typing: a number that cannot be read (1l, 1,5) is\n"
+     "      explained and asked again; full-width ３ and －１．５ are read; the\n"
+     "      degree is 1 to 9; an interval that overflows is explained and the\n"
+     "      run goes on; the echo shows the coefficients as read; input that\n"
+     "      ends before the polynomial and an interval gives no answer\n"
      "  --no-edit  端末で行編集と履歴を使わない\n"
      "             no line editing or history at a terminal\n"
      "  --help     この説明を表示して終了 / show this help and exit\n"
@@ -121,11 +143,13 @@ USAGE = [
      "  printf '3\\n1\\n-6\\n11\\n-6\\n0 1.5\\n' | polyroot --steps   -> 二分の表 / the halvings\n"
      "  polyroot --plot    端末で対話し、答えごとにグラフを表示\n"
      "                     at a terminal: a plot after each answer\n"
+     "  polyroot --forgiving  端末で対話し、打ち間違えた数は聞き直す\n"
+     "                        at a terminal: a mistyped number is asked again\n"
      "\n"
      "終了コード / exit status: 0 正常 / normal end, 1 エラー報告 / error report,\n"
      "2 コマンド行の誤り / command-line error,\n"
      "3 (--quiet) 符号変化のない区間があった / an interval had no sign change,\n"
-     "4 (--quiet) 入力に区間がなかった / no interval in the input\n"),
+     "4 (--quiet, --forgiving) 入力に区間がなかった / no interval in the input\n"),
 ]
 
 
@@ -165,6 +189,16 @@ USAGE.append((
     "             -q と併用すると標準エラーへタブ区切りの行で出力\n"
     "             after each answer, the tries and every halving as a table;\n"
     "             with -q, as tab-separated lines on standard error\n"
+    "  --forgiving\n"
+    "      人が打つための対話。読めない数 (1l、1,5 など) は説明して同じ問いを\n"
+    "      繰り返す。全角の ３ や －１．５ も読む。次数は 1 から 9。値があふれる\n"
+    "      区間は説明して次へ。係数は読んだとおりに表示 (1e-10ｘ ＋ -1e-10 ＝ 0)。\n"
+    "      方程式と区間がそろう前に入力が終われば、解を出さずに終了\n"
+    "      for a person typing: a number that cannot be read (1l, 1,5) is\n"
+    "      explained and asked again; full-width ３ and －１．５ are read; the\n"
+    "      degree is 1 to 9; an interval that overflows is explained and the\n"
+    "      run goes on; the echo shows the coefficients as read; input that\n"
+    "      ends before the polynomial and an interval gives no answer\n"
     "  /?, --help この説明を表示して終了 / show this help and exit\n"
     "  --version  版を表示して終了 / show the version and exit\n"
     "\n"
@@ -177,13 +211,15 @@ USAGE.append((
     "  type input.txt | .\\polyroot --steps            -> 二分の表 / the halvings\n"
     "  .\\polyroot --plot    対話し、答えごとにグラフを表示\n"
     "                       the dialogue, with a plot after each answer\n"
+    "  .\\polyroot --forgiving  対話し、打ち間違えた数は聞き直す\n"
+    "                          the dialogue: a mistyped number is asked again\n"
     "エクスプローラーでダブルクリックして起動すると、最後に Enter キーを待ってから閉じます。\n"
     "Started by a double-click in Explorer, it waits for Enter before closing.\n"
     "\n"
     "終了コード / exit status: 0 正常 / normal end, 1 エラー報告 / error report,\n"
     "2 コマンド行の誤り / command-line error,\n"
     "3 (--quiet) 符号変化のない区間があった / an interval had no sign change,\n"
-    "4 (--quiet) 入力に区間がなかった / no interval in the input\n"))
+    "4 (--quiet, --forgiving) 入力に区間がなかった / no interval in the input\n"))
 
 # The table of --steps (runtime/steps.h), in the dialogue's encoding. Every
 # character is one column in a single byte of code page 932, or two in two

@@ -235,7 +235,7 @@ TEST(CommandLineHelp, NamesEveryExitStatus) {
       "終了コード / exit status: 0 正常 / normal end, 1 エラー報告 / error report,\n"
       "2 コマンド行の誤り / command-line error,\n"
       "3 (--quiet) 符号変化のない区間があった / an interval had no sign change,\n"
-      "4 (--quiet) 入力に区間がなかった / no interval in the input\n";
+      "4 (--quiet, --forgiving) 入力に区間がなかった / no interval in the input\n";
   ASSERT_GE(r.out.size(), statuses.size());
   EXPECT_EQ(r.out.substr(r.out.size() - statuses.size()), statuses);
   EXPECT_EQ(r.exit_code, 0);

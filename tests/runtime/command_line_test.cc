@@ -86,6 +86,7 @@ TEST(CommandLine, UsageErrorsInGnuWords) {
       {{"-x"}, "polyroot: invalid option -- 'x'\n"},
       {{"-qx"}, "polyroot: invalid option -- 'x'\n"},
       {{"--plot=yes"}, "polyroot: option '--plot' doesn't allow an argument\n"},
+      {{"--forgiving=yes"}, "polyroot: option '--forgiving' doesn't allow an argument\n"},
       {{"--encoding"}, "polyroot: option '--encoding' requires an argument\n"},
       {{"--plot", "--dec"}, "polyroot: option '--decimals' requires an argument\n"},
       {{"stray"}, "polyroot: extra operand 'stray'\n"},

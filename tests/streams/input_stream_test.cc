@@ -542,5 +542,99 @@ TEST_F(ReadIntegerStream, FullWidthSpaceIsATokenByte) {
   EXPECT_EQ(ReadChar(), '\r');
 }
 
+// --- Typed tokens (forgiving mode) ---
+
+class TypedTokenStream : public InputStreamTest {
+ protected:
+  // The tokens up to the end of input, each as its bytes; `after` the byte
+  // each left in the stream (ReadChar after it, given back by the next read).
+  std::vector<std::string> Tokens() {
+    std::vector<std::string> tokens;
+    TypedToken token;
+    while (ReadTypedToken(&token)) {
+      tokens.emplace_back(reinterpret_cast<const char*>(token.bytes), token.size);
+    }
+    return tokens;
+  }
+};
+
+TEST_F(TypedTokenStream, IdeographicSpaceSeparatesInEitherEncoding) {
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<std::string> tokens;
+  } cases[] = {
+      {"cp932_between",
+       "1\x81\x40"
+       "2\r\n",
+       {"1", "2"}},
+      {"cp932_before_and_after",
+       "\x81\x40\x81\x40"
+       "1\x81\x40\r\n",
+       {"1"}},
+      {"utf8_between",
+       "1\xE3\x80\x80"
+       "2\r\n",
+       {"1", "2"}},
+      {"utf8_between_full_width_digits",
+       "\xEF\xBC\x91\xE3\x80\x80\xEF\xBC\x92",
+       {"\xEF\xBC\x91", "\xEF\xBC\x92"}},
+      {"cp932_between_full_width_digits", "\x82\x50\x81\x40\x82\x51", {"\x82\x50", "\x82\x51"}},
+      // 81 as the trail byte of a character, then "@": no space.
+      {"trail_byte_81_then_at_sign",
+       "\x82\x81\x40"
+       "1",
+       {"\x82\x81\x40"
+        "1"}},
+      // The blanks and the empty lines of the number reads separate as ever.
+      {"blanks_tabs_and_empty_lines", " \t1\r\n\r\n  2 3", {"1", "2", "3"}},
+      {"comma_and_letters_stay_in_the_token", "1,5 1l", {"1,5", "1l"}},
+  };
+  for (const auto& c : cases) {
+    Raw(c.input);
+    EXPECT_EQ(Tokens(), c.tokens) << c.name;
+  }
+}
+
+TEST_F(TypedTokenStream, TheLineEndStaysForSkipLine) {
+  Raw("1,5\r\nnext");
+  TypedToken token;
+  ASSERT_TRUE(ReadTypedToken(&token));
+  EXPECT_EQ(ReadChar(), '\r');
+  // Across a read boundary too: the token ends with the buffer.
+  Raw("12\r\n", 2);
+  ASSERT_TRUE(ReadTypedToken(&token));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(token.bytes), token.size), "12");
+  EXPECT_EQ(ReadChar(), '\r');
+}
+
+TEST_F(TypedTokenStream, EndOfInputBeforeATokenIsFalseAndCountsNoNumber) {
+  Raw(" \r\n\x81\x40");
+  TypedToken token;
+  EXPECT_FALSE(ReadTypedToken(&token));
+  SkipLine();
+  EXPECT_EQ(StandardInput.numbers_in_last_statement, 0u);
+  Raw("1 2\r\n");
+  ASSERT_TRUE(ReadTypedToken(&token));
+  ASSERT_TRUE(ReadTypedToken(&token));
+  SkipLine();
+  EXPECT_EQ(StandardInput.numbers_in_last_statement, 2u);
+}
+
+TEST_F(TypedTokenStream, ALongTokenIsTakenWholeAndMarkedCut) {
+  // Unlike ReadReal, no byte of it is left to be the next number.
+  Raw(std::string(300, '7') +
+          "\x81\x40"
+          "5\r\n",
+      100);
+  TypedToken token;
+  ASSERT_TRUE(ReadTypedToken(&token));
+  EXPECT_EQ(token.size, kTypedTokenCapacity);
+  EXPECT_TRUE(token.cut);
+  ASSERT_TRUE(ReadTypedToken(&token));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(token.bytes), token.size), "5");
+  EXPECT_FALSE(token.cut);
+}
+
 }  // namespace
 }  // namespace polyroot

@@ -139,6 +139,23 @@ class PageTest(unittest.TestCase):
             "EInOutErrorがモジュール polyroot の 00000000 で発生しました。\n"
             "入力値が数値ではありません.\n\n[終了コード 1]\n"), self.screen())
 
+    def test_forgiving_from_the_page(self):
+        # The same full-width "１" with --forgiving: a note and the prompt
+        # again, then the typed text read as the degree it stands for.
+        self.open_page()
+        self.driver.find_element(By.ID, "forgiving").click()
+        self.driver.find_element(By.ID, "restart").click()
+        self.wait_for(FIRST_PROMPT)
+        self.type_line("1l")
+        self.wait_for("までの整数で入れてください\n何次方程式ですか [1-9] ? ")
+        self.type_line("１")
+        self.wait_for("  ａ1 ? ")
+        self.assertIn(
+            "何次方程式ですか [1-9] ? 1l\n"
+            "「1l」は数として読めません。次数は 1 から 9 までの整数で入れてください\n"
+            "何次方程式ですか [1-9] ? １\n", self.screen())
+        self.assertIn("--forgiving", self.driver.find_element(By.ID, "status").text)
+
     def test_options_from_the_page_and_start_again(self):
         self.open_page()
         self.driver.find_element(By.ID, "plot").click()

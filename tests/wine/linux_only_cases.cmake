@@ -16,6 +16,7 @@ set(POLYROOT_LINUX_ONLY_CASES
     # its own: 6 for a closed output, 1 for a closed or directory input).
     "*/stdin_closed"
     "*/stdin_is_a_directory"
+    "*/forgiving_stdin_is_a_directory"
     "*/stdout_closed"
     "*/stdin_closed_report_in_file"
     "*/stdin_directory_report_in_file"

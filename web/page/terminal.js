@@ -11,6 +11,7 @@
   var status = document.getElementById('status');
   var plot = document.getElementById('plot');
   var steps = document.getElementById('steps');
+  var forgiving = document.getElementById('forgiving');
   var decimals = document.getElementById('decimals');
   var tolerance = document.getElementById('tolerance');
   var restart = document.getElementById('restart');
@@ -142,6 +143,7 @@
     var args = ['polyroot'];
     if (steps.checked) args.push('--steps');
     if (plot.checked) args.push('--plot');
+    if (forgiving.checked) args.push('--forgiving');
     if (decimals.value !== '' && decimals.value !== '8') args.push('--decimals=' + decimals.value);
     // More decimals are true only with a finer tolerance; a value the
     // program refuses is its usage error on the screen.
