@@ -24,10 +24,10 @@ enum Option {
 };
 
 constexpr OptionDefinition kOptions[] = {
-    {"encoding", true, '\0'},  {"quiet", false, 'q'}, {"decimals", true, '\0'},
-    {"tolerance", true, '\0'}, {"plot", false, '\0'}, {"steps", false, '\0'},
-    {"forgiving", false, '\0'},
-    {"no-edit", false, '\0'},  {"help", false, '\0'}, {"version", false, '\0'},
+    {"encoding", true, '\0'},   {"quiet", false, 'q'},    {"decimals", true, '\0'},
+    {"tolerance", true, '\0'},  {"plot", false, '\0'},    {"steps", false, '\0'},
+    {"forgiving", false, '\0'}, {"no-edit", false, '\0'}, {"help", false, '\0'},
+    {"version", false, '\0'},
 };
 
 // The usage error's text, cut to its buffer but always ended by a line end.
