@@ -88,7 +88,7 @@ void QuietNote(NoteKind kind, const char* bytes, size_t size) {
   line[n++] = '\n';
   Run.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(line), n);
   if (kind != NoteKind::kOverflow) return;
-  Run.quiet_interval_seen = true;
+  ++Run.quiet_intervals;
   Run.interval_without_root = true;
   char quiet_line[sizeof kQuietOverflow];
   std::memcpy(quiet_line, kQuietOverflow, sizeof kQuietOverflow - 1);
