@@ -1,11 +1,13 @@
 #include "runtime/added_lines.h"
 
+#include "runtime/all_roots_lines.h"
 #include "runtime/plot.h"
 #include "runtime/run_state.h"
 
 namespace polyroot {
 
 void AddLinesAfterAnswer(const IntervalAnswer& answer) {
+  if (Run.all_roots) AllRootsAnswer(answer);
   if (Run.plot_columns != 0) PlotAnswer(answer);
 }
 

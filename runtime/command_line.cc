@@ -10,12 +10,22 @@
 namespace polyroot {
 namespace {
 
-enum Option { kEncoding, kQuiet, kDecimals, kTolerance, kPlot, kNoEdit, kHelp, kVersion };
+enum Option {
+  kEncoding,
+  kQuiet,
+  kDecimals,
+  kTolerance,
+  kPlot,
+  kAllRoots,
+  kNoEdit,
+  kHelp,
+  kVersion
+};
 
 constexpr OptionDefinition kOptions[] = {
-    {"encoding", true, '\0'},  {"quiet", false, 'q'},    {"decimals", true, '\0'},
-    {"tolerance", true, '\0'}, {"plot", false, '\0'},    {"no-edit", false, '\0'},
-    {"help", false, '\0'},     {"version", false, '\0'},
+    {"encoding", true, '\0'},  {"quiet", false, 'q'}, {"decimals", true, '\0'},
+    {"tolerance", true, '\0'}, {"plot", false, '\0'}, {"all-roots", false, '\0'},
+    {"no-edit", false, '\0'},  {"help", false, '\0'}, {"version", false, '\0'},
 };
 
 // The usage error's text, cut to its buffer but always ended by a line end.
@@ -126,6 +136,9 @@ void ParseCommandLine(int argc, const char* const* argv, CommandLine* command) {
         break;
       case kPlot:
         command->plot = true;
+        break;
+      case kAllRoots:
+        command->all_roots = true;
         break;
       case kNoEdit:
         command->line_editing = false;

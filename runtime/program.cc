@@ -86,6 +86,7 @@ int32_t RunProgram(int argc, const char* const* argv, platform::Console& console
   options.tolerance = command.tolerance;
   options.quiet = command.quiet;
   options.plot = command.plot;
+  options.all_roots = command.all_roots;
   options.plot_columns = host.TerminalColumns();
   options.command_name = program;
   host.BeforeRun(command.line_editing, options.output_encoding);

@@ -34,6 +34,7 @@ struct RunState {
   bool interval_without_root = false;  // quiet: a line said "no sign change"
   bool quiet_interval_seen = false;    // quiet: the input held at least one interval
   int32_t plot_columns = 0;            // --plot: the plot's width; 0 without a plot
+  bool all_roots = false;              // --all-roots: every root after each answer
   const char* command_name = nullptr;  // RunOptions::command_name
 };
 

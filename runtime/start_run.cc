@@ -24,7 +24,8 @@ namespace {
 
 // Start values, the floating-point unit and the two streams, not yet open.
 // In quiet mode the dialogue writes into a sink and the answer hook writes
-// the lines; options that add lines (a plot) add them through the hook.
+// the lines; options that add lines (every root, a plot) add them through
+// the hook.
 void CoreStep(platform::Console& console, const platform::Process& process,
               const RunOptions& options) {
   Run.exit_code = 0;
@@ -33,7 +34,7 @@ void CoreStep(platform::Console& console, const platform::Process& process,
   settings.tolerance = options.tolerance;
   if (options.quiet) {
     settings.answer_hook = QuietAnswer;
-  } else if (options.plot) {
+  } else if (options.plot || options.all_roots) {
     settings.answer_hook = AddLinesAfterAnswer;
   }
   ResetSolverState(settings);
@@ -75,6 +76,7 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   Run.quiet = options.quiet;
   Run.command_name = options.command_name;
   Run.plot_columns = options.plot ? PlotColumns(options.plot_columns) : 0;
+  Run.all_roots = options.all_roots;
   Run.process = &process;
   char* const utf8_name = Run.program_name[kUtf8];
   Run.program_name_size[kUtf8] = process.ProgramFileName(utf8_name, kProgramNameCapacity);

@@ -25,6 +25,7 @@ struct RunOptions {
   ExtendedBits tolerance = kDefaultToleranceBits;  // positive and finite
   bool quiet = false;                              // runtime/quiet_output.h
   bool plot = false;                               // runtime/plot.h; not with `quiet`
+  bool all_roots = false;                          // runtime/all_roots_lines.h
   int32_t plot_columns = kPlotDefaultColumns;
   // The name that the program's GNU-style lines give it, as usage errors
   // do: argv[0] as started (on Windows the file's name without ".exe").

@@ -29,6 +29,24 @@ DIALOGUE = [
     ("kRepeatQuestion", "区間を変更して調べますか [y/n] ? "),
 ]
 
+# The lines that --all-roots adds after an interval's answer
+# (runtime/all_roots_lines.h puts them together).
+ALL_ROOTS = [
+    ("kHeading", "区間内のすべての実数解："),
+    ("kHeadingDespiteNoSignChange", "異符号になる２点は見つかりませんでしたが、区間内に実数解があります："),
+    ("kRootBefore", "  ｘ＝"),
+    ("kMultipleBefore", "（"),
+    ("kMultipleAfter", "重解）"),
+    ("kNoRealRoot", "この区間に実数解はありません"),
+    ("kEveryNumber", "係数がすべて 0 なので、すべての実数が解です"),
+    ("kNotFinite", "係数か区間の端が有限の数でないため、解を調べられません"),
+    ("kTrueDecimalsBefore", "    （確かなのは小数第"),
+    ("kTrueDecimalsAfter", "位まで："),
+    ("kTrueUnits", "    （確かなのは一の位まで："),
+    ("kTrueEnd", "）"),
+    ("kNoTrueDigit", "    （一の位も確かではありません）"),
+]
+
 # Message table: id -> text. "%s" a text, "%d" a signed decimal, "%x" an
 # unsigned upper-case hexadecimal, "%p" eight hexadecimal digits; "%1:s"
 # takes argument 1. "\n" in the report template is the single byte 10.
@@ -162,6 +180,15 @@ def main(out_dir="."):
         f.write("// Each: code page 932 bytes, their count, the UTF-8 form, its count.\n")
         for name, text in USAGE:
             f.write("inline constexpr Text %s{%s};\n" % (name, entry(text)))
+    with open(os.path.join(out_dir, "runtime/all_roots_texts.inc"), "w", encoding="utf-8") as f:
+        f.write(HEADER)
+        f.write("// Each: code page 932 bytes, their count, the UTF-8 form, its count.\n")
+        for name, text in ALL_ROOTS:
+            f.write("// %s\ninline constexpr Text %s{%s};\n" % (text, name, entry(text)))
+        f.write("inline constexpr const Text* kAllRootsTexts[] = {\n")
+        for name, _ in ALL_ROOTS:
+            f.write("    &%s,\n" % name)
+        f.write("};\n")
     with open(os.path.join(out_dir, "errors/message_table.inc"), "w", encoding="utf-8") as f:
         f.write(HEADER)
         f.write("// Each: id, then code page 932 bytes, their count, the UTF-8 form, its count.\n")
