@@ -1,32 +1,35 @@
-// The fixed-width integers of the exact root finder: Boost.Multiprecision's
-// cpp_int with its storage inside the object (no allocator), so that
-// nothing is allocated, and unchecked, so that nothing throws. The widths
-// are proven large enough in roots/integer_polynomial.h; a result that
-// would not fit stops the program (TrapUnlessFits) rather than wrap.
+// The integers of the exact root finder: Boost.Multiprecision's cpp_int,
+// unchecked so that nothing throws, with its limbs from a fixed pool
+// (roots/limb_pool.h), so that nothing comes from the heap. The sizes are
+// proven in roots/integer_polynomial.h; a value past its proven size
+// stops the program (TrapUnlessFits) rather than go on.
 #ifndef POLYROOT_ROOTS_WIDE_INTEGER_H_
 #define POLYROOT_ROOTS_WIDE_INTEGER_H_
 
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstdint>
 
+#include "roots/limb_pool.h"
+
 namespace polyroot {
 
-template <unsigned kBits>
-using FixedInteger = boost::multiprecision::number<
-    boost::multiprecision::cpp_int_backend<kBits, kBits, boost::multiprecision::signed_magnitude,
-                                           boost::multiprecision::unchecked, void>,
+// Every integer of the algebra: limbs from the pool (roots/limb_pool.h).
+using WideInteger = boost::multiprecision::number<
+    boost::multiprecision::cpp_int_backend<0, 0, boost::multiprecision::signed_magnitude,
+                                           boost::multiprecision::unchecked,
+                                           LimbPoolAllocator<boost::multiprecision::limb_type>>,
     boost::multiprecision::et_off>;
 
 // The algebra's working values: pseudo-remainders on their way.
-inline constexpr unsigned kWorkBits = 131072;
+inline constexpr int32_t kWorkBits = 131072;
 // The kept polynomials: the square-free factors and their Sturm sequences.
-inline constexpr unsigned kStoredBits = 40960;
+inline constexpr int32_t kStoredBits = 40960;
 // A kept polynomial's value at a double, scaled to an integer.
-inline constexpr unsigned kValueBits = 65536;
+inline constexpr int32_t kValueBits = 65536;
 
-using WorkInteger = FixedInteger<kWorkBits>;
-using StoredInteger = FixedInteger<kStoredBits>;
-using ValueInteger = FixedInteger<kValueBits>;
+using WorkInteger = WideInteger;
+using StoredInteger = WideInteger;
+using ValueInteger = WideInteger;
 
 // The number of bits of |x| (0 for 0), read off the magnitude's limbs
 // (Boost's msb refuses negative values).
@@ -44,9 +47,9 @@ int32_t BitLength(const Integer& x) {
 // A value of `bits` bits fits a type of kBits (one bit to spare); the
 // bounds make this always true, and a program whose bound failed must not
 // go on with a wrapped value.
-template <unsigned kBits>
+template <int32_t kBits>
 inline void TrapUnlessFits(int32_t bits) {
-  if (bits >= static_cast<int32_t>(kBits)) __builtin_trap();
+  if (bits >= kBits) __builtin_trap();
 }
 
 }  // namespace polyroot
