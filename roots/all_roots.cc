@@ -1,0 +1,262 @@
+#include "roots/all_roots.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "arith/bit_cast.h"
+#include "roots/exact_sign.h"
+#include "roots/integer_polynomial.h"
+
+namespace polyroot {
+namespace {
+
+// A square-free factor f of multiplicity k has a Sturm sequence of at most
+// deg f + 1 members. The factors' k deg f add up to at most 9, so there are
+// at most three factors (1 + 2 + 3 + 4 > 9) and 9 + 3 members in all.
+constexpr int32_t kMaxFactors = 3;
+constexpr int32_t kMaxKept = kMaxRootsDegree + kMaxFactors;
+
+struct Factor {
+  int32_t multiplicity;
+  int32_t first;  // its Sturm sequence: kept[first], ..., kept[first + length - 1]
+  int32_t length;
+};
+
+// The polynomial in its exact form, made once for the coefficients it came from.
+struct Prepared {
+  bool valid = false;
+  double coefficients[kPolynomialTerms] = {};
+  int32_t degree = 0;
+  RootsOutcome outcome = RootsOutcome::kRoots;
+  int32_t factor_count = 0;
+  Factor factors[kMaxFactors] = {};
+  int32_t kept_count = 0;
+};
+
+Prepared prepared;
+KeptPolynomial kept[kMaxKept];
+
+// Working room of the algebra: too large for any stack, and only ever one.
+WorkPolynomial whole, squares, rest, common, piece, scratch[3], sturm[3];
+
+bool SameCoefficients(const double* coefficients, int32_t degree) {
+  if (!prepared.valid || prepared.degree != degree) return false;
+  for (int32_t i = 0; i < kPolynomialTerms; ++i) {
+    if (BitCast<uint64_t>(prepared.coefficients[i]) != BitCast<uint64_t>(coefficients[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Keeps the Sturm sequence of the square-free f, with its multiplicity.
+void KeepFactor(const WorkPolynomial& f, int32_t multiplicity) {
+  Factor& entry = prepared.factors[prepared.factor_count++];
+  entry.multiplicity = multiplicity;
+  entry.first = prepared.kept_count;
+  WorkPolynomial* before = &sturm[0];
+  WorkPolynomial* current = &sturm[1];
+  WorkPolynomial* next = &sturm[2];
+  *before = f;
+  MakePrimitive(before);
+  Keep(*before, &kept[prepared.kept_count++]);
+  Derivative(*before, current);
+  MakePrimitive(current);
+  while (current->degree >= 0) {
+    Keep(*current, &kept[prepared.kept_count++]);
+    if (current->degree == 0) break;
+    SturmRemainder(*before, *current, next);
+    WorkPolynomial* const spent = before;
+    before = current;
+    current = next;
+    next = spent;
+  }
+  entry.length = prepared.kept_count - entry.first;
+}
+
+// Musser's square-free decomposition: with c = gcd(p, p') and w = p / c,
+// w holds every root once; y = gcd(w, c) those of multiplicity 2 or more,
+// so w / y those of multiplicity exactly 1; then w = y, c = c / y, and so
+// on with multiplicity 2, 3, ... Each factor is square-free, and they are
+// pairwise coprime.
+void Decompose() {
+  Derivative(whole, &piece);
+  GreatestCommonDivisor(whole, piece, &common, scratch);
+  ExactQuotient(whole, common, &rest);  // w
+  int32_t multiplicity = 1;
+  while (common.degree > 0) {
+    GreatestCommonDivisor(rest, common, &squares, scratch);  // y
+    ExactQuotient(rest, squares, &piece);                    // w / y
+    if (piece.degree > 0) KeepFactor(piece, multiplicity);
+    rest = squares;
+    ExactQuotient(common, squares, &piece);  // c / y
+    common = piece;
+    ++multiplicity;
+  }
+  if (rest.degree > 0) KeepFactor(rest, multiplicity);
+}
+
+void Prepare(const double* coefficients, int32_t degree) {
+  prepared = Prepared{};
+  prepared.degree = degree;
+  for (int32_t i = 0; i < kPolynomialTerms; ++i) prepared.coefficients[i] = coefficients[i];
+  prepared.valid = true;
+  const int32_t terms = degree < 0 ? 0 : (degree > kMaxRootsDegree ? kMaxRootsDegree : degree) + 1;
+  for (int32_t i = 0; i < terms; ++i) {
+    if (!std::isfinite(coefficients[i])) {
+      prepared.outcome = RootsOutcome::kNotFinite;
+      return;
+    }
+  }
+  if (!PolynomialOfDoubles(coefficients, degree, &whole)) {
+    prepared.outcome = RootsOutcome::kEveryNumber;
+    return;
+  }
+  MakePrimitive(&whole);
+  if (whole.degree == 0) return;  // a nonzero constant: no root anywhere
+  Decompose();
+}
+
+// ---- Doubles in their order --------------------------------------------------
+// The doubles from -max to +max as consecutive integers (-0 and +0 as one),
+// so that the double in the middle of an interval's doubles, and whether
+// two doubles are neighbours, are integer questions.
+
+int64_t Ordinal(double x) {
+  const int64_t bits = BitCast<int64_t>(x);
+  return bits < 0 ? -(bits & INT64_MAX) : bits;
+}
+
+double FromOrdinal(int64_t n) { return n < 0 ? -BitCast<double>(-n) : BitCast<double>(n); }
+
+double MiddleDouble(double lo, double hi) {
+  const int64_t a = Ordinal(lo);
+  const uint64_t span = static_cast<uint64_t>(Ordinal(hi)) - static_cast<uint64_t>(a);
+  return FromOrdinal(a + static_cast<int64_t>(span / 2));
+}
+
+bool Neighbours(double lo, double hi) { return Ordinal(hi) - Ordinal(lo) == 1; }
+
+// ---- One square-free factor --------------------------------------------------
+
+class FactorRoots {
+ public:
+  FactorRoots(const Factor& factor, IntervalRoots* out) : factor_(factor), out_(out) {}
+
+  // Every root of the factor in [a, b], a <= b.
+  void Find(double a, double b) {
+    if (Sign(a) == 0) Add(a, a);
+    if (a == b) return;
+    Split(a, b, Changes(a), Changes(b));
+  }
+
+ private:
+  const KeptPolynomial& f() const { return kept[factor_.first]; }
+  int32_t Sign(double x) const { return SignAt(f(), x); }
+
+  // Sturm's V(x): the changes of sign along the sequence at x, zeros left out.
+  int32_t Changes(double x) const {
+    int32_t changes = 0;
+    int32_t last = 0;
+    for (int32_t i = 0; i < factor_.length; ++i) {
+      const int32_t s = SignAt(kept[factor_.first + i], x);
+      if (s == 0) continue;
+      if (last != 0 && s != last) ++changes;
+      last = s;
+    }
+    return changes;
+  }
+
+  void Add(double lower, double upper) {
+    out_->roots[out_->count++] = CertifiedRoot{lower, upper, factor_.multiplicity};
+  }
+
+  // The roots in (lo, hi], where Sturm's theorem counts v_lo - v_hi of them.
+  // Halving at the middle double: at most 64 levels down to neighbours.
+  void Split(double lo, double hi, int32_t v_lo, int32_t v_hi) {
+    const int32_t count = v_lo - v_hi;
+    if (count <= 0) return;
+    if (Neighbours(lo, hi)) {
+      int32_t inside = count;
+      const bool at_hi = Sign(hi) == 0;
+      if (at_hi) --inside;
+      for (int32_t i = 0; i < inside; ++i) Add(lo, hi);
+      if (at_hi) Add(hi, hi);
+      return;
+    }
+    if (count == 1) return Narrow(lo, hi);
+    const double middle = MiddleDouble(lo, hi);
+    const int32_t v_middle = Changes(middle);
+    Split(lo, middle, v_lo, v_middle);
+    Split(middle, hi, v_middle, v_hi);
+  }
+
+  // The one root in (lo, hi], simple since f is square-free: a change of
+  // sign, followed by halving to neighbours (or to a double where f is 0).
+  // Where f(lo) is 0 (lo a root itself, counted elsewhere), f just right of
+  // lo has the sign of f'(lo), which is not 0.
+  void Narrow(double lo, double hi) {
+    if (Sign(hi) == 0) return Add(hi, hi);
+    int32_t sign_lo = Sign(lo);
+    if (sign_lo == 0) sign_lo = SignAt(kept[factor_.first + 1], lo);
+    while (!Neighbours(lo, hi)) {
+      const double middle = MiddleDouble(lo, hi);
+      const int32_t s = Sign(middle);
+      if (s == 0) return Add(middle, middle);
+      if (s == sign_lo) {
+        lo = middle;
+      } else {
+        hi = middle;
+      }
+    }
+    Add(lo, hi);
+  }
+
+  const Factor& factor_;
+  IntervalRoots* out_;
+};
+
+// Increasing by bracket; roots sharing one keep their order.
+void SortRoots(IntervalRoots* out) {
+  for (int32_t i = 1; i < out->count; ++i) {
+    const CertifiedRoot r = out->roots[i];
+    int32_t j = i;
+    while (j > 0 && (out->roots[j - 1].lower > r.lower ||
+                     (out->roots[j - 1].lower == r.lower && out->roots[j - 1].upper > r.upper))) {
+      out->roots[j] = out->roots[j - 1];
+      --j;
+    }
+    out->roots[j] = r;
+  }
+}
+
+}  // namespace
+
+void FindAllRoots(const double* coefficients, int32_t degree, double a, double b,
+                  IntervalRoots* out) {
+  // The filter's double arithmetic may raise the inexact and underflow
+  // flags; the dialogue finds its environment as it left it.
+  std::fenv_t environment;
+  std::fegetenv(&environment);
+  *out = IntervalRoots{};
+  if (!SameCoefficients(coefficients, degree)) Prepare(coefficients, degree);
+  out->outcome = prepared.outcome;
+  if (prepared.outcome == RootsOutcome::kRoots) {
+    if (!std::isfinite(a) || !std::isfinite(b)) {
+      out->outcome = RootsOutcome::kNotFinite;
+    } else {
+      if (b < a) {
+        const double t = a;
+        a = b;
+        b = t;
+      }
+      for (int32_t i = 0; i < prepared.factor_count; ++i) {
+        FactorRoots(prepared.factors[i], out).Find(a, b);
+      }
+      SortRoots(out);
+    }
+  }
+  std::fesetenv(&environment);
+}
+
+}  // namespace polyroot
