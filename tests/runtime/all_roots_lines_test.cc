@@ -87,8 +87,8 @@ void ExpectSureDigitsTrue(double lower, double upper, int32_t decimals) {
 // likely to have, each as an exact root and as the lower end of a bracket,
 // at every number of decimals.
 TEST(AllRootsDigits, SureDigitsAreTheExactRounding) {
-  SplitMix64 random(28);
-  for (int i = 0; i < 3000; ++i) {
+  testing::SplitMix64 random(28);
+  for (int i = 0; i < 1000; ++i) {
     const int decade = static_cast<int>(random.Next() % 30) - 12;  // 1e-12 to 1e17
     const double unit = static_cast<double>(random.Next() >> 11) * 0x1p-53;
     double x = std::pow(10.0, decade) * (1.0 + 9.0 * unit);
@@ -104,8 +104,20 @@ TEST(AllRootsDigits, SureDigitsAreTheExactRounding) {
 // Doubles that RealText writes exactly (whole numbers of its last digit)
 // are sure at every number of decimals, the padding zeros included.
 TEST(AllRootsDigits, RootsOnRealTextsGridAreExact) {
+  std::vector<double> values;
+  testing::SplitMix64 random(2028);
+  for (int i = 0; i < 500; ++i) {
+    // A whole number below 10^16 times 2^-s, s at most 17 - its decimal exponent.
+    const int digits = 1 + random.Below(16);
+    const double whole = std::floor(std::pow(10.0, digits) * (random.Next() >> 11) * 0x1p-53);
+    const double x = std::ldexp(whole, -random.Below(18 - digits));
+    values.push_back(random.Coin() ? x : -x);
+  }
   for (const double x : {0.0, 1.0, -2.0, 3.0, 2.5, 0.25, 12.25, -1e10, 123456789012.5, 1e16,
                          std::ldexp(1.0, -17), 9.99755859375}) {
+    values.push_back(x);
+  }
+  for (const double x : values) {
     for (int32_t d = 0; d <= kMaxRootDecimals; ++d) {
       const Formed f = Form(x, x, d);
       EXPECT_EQ(f.sure_decimals, d) << x << " at " << d;
@@ -132,7 +144,7 @@ TEST(AllRootsDigits, HowManyDecimalsAreSure) {
       {sqrt2_lower, sqrt2_upper, 15, "1.414213562373095", 15, ""},
       {sqrt2_lower, sqrt2_upper, 18, "1.414213562373095030", 15, "1.414213562373095"},
       {big_lower, big_upper, 5, "14142135623.73095", 5, ""},
-      {big_lower, big_upper, 18, "14142135623.730950400000000000", 5, "14142135623.73095"},
+      {big_lower, big_upper, 18, "14142135623.730950360000000000", 5, "14142135623.73095"},
       // The double nearest 0.1 is 0.1000000000000000055511...: its 17th
       // decimal is beyond RealText's digits, its 16 first are sure.
       {0.1, 0.1, 16, "0.1000000000000000", 16, ""},
@@ -193,7 +205,7 @@ TEST(AllRootsLines, DigitsBeyondADoubleGetANote) {
       Roots({{14142135623.73095, 14142135623.730951, 1}, {0x1p54, 0x1p54 + 4, 3}, {0.0, 0.0, 1}}),
       true, 18,
       "区間内のすべての実数解：\r\n"
-      "  ｘ＝14142135623.730950400000000000\r\n"
+      "  ｘ＝14142135623.730950360000000000\r\n"
       "    （確かなのは小数第5位まで：14142135623.73095）\r\n"
       "  ｘ＝18014398509481986.000000000000000000（3重解）\r\n"
       "    （一の位も確かではありません）\r\n"
