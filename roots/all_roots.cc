@@ -37,7 +37,7 @@ Prepared prepared;
 KeptPolynomial kept[kMaxKept];
 
 // Working room of the algebra: too large for any stack, and only ever one.
-WorkPolynomial whole, squares, rest, common, piece, scratch[3], sturm[3];
+WorkPolynomial whole, squares, rest, common, piece, scratch[3], sturm[4];
 
 bool SameCoefficients(const double* coefficients, int32_t degree) {
   if (!prepared.valid || prepared.degree != degree) return false;
@@ -54,23 +54,9 @@ void KeepFactor(const WorkPolynomial& f, int32_t multiplicity) {
   Factor& entry = prepared.factors[prepared.factor_count++];
   entry.multiplicity = multiplicity;
   entry.first = prepared.kept_count;
-  WorkPolynomial* before = &sturm[0];
-  WorkPolynomial* current = &sturm[1];
-  WorkPolynomial* next = &sturm[2];
-  *before = f;
-  MakePrimitive(before);
-  Keep(*before, &kept[prepared.kept_count++]);
-  Derivative(*before, current);
-  MakePrimitive(current);
-  while (current->degree >= 0) {
-    Keep(*current, &kept[prepared.kept_count++]);
-    if (current->degree == 0) break;
-    SturmRemainder(*before, *current, next);
-    WorkPolynomial* const spent = before;
-    before = current;
-    current = next;
-    next = spent;
-  }
+  SturmSequence(
+      f, [](const WorkPolynomial& member, void*) { Keep(member, &kept[prepared.kept_count++]); },
+      nullptr, sturm);
   entry.length = prepared.kept_count - entry.first;
 }
 
@@ -114,7 +100,11 @@ void Prepare(const double* coefficients, int32_t degree) {
   }
   MakePrimitive(&whole);
   if (whole.degree == 0) return;  // a nonzero constant: no root anywhere
-  Decompose();
+  if (SquareFreeModuloPrime(whole)) {
+    KeepFactor(whole, 1);
+  } else {
+    Decompose();
+  }
 }
 
 // ---- Doubles in their order --------------------------------------------------

@@ -27,18 +27,33 @@ DyadicParts PartsOf(double x) {
   return {(bits >> 63) != 0 ? -odd : odd, exponent};
 }
 
+// Euclid's algorithm by remainders, a limb of quotient or more a step:
+// Boost's gcd goes a bit a step (binary), many times slower at these sizes.
+WorkInteger CommonDivisor(WorkInteger a, WorkInteger b) {
+  if (a.sign() < 0) a = -a;
+  if (b.sign() < 0) b = -b;
+  while (!b.is_zero()) {
+    a %= b;
+    a.swap(b);
+  }
+  return a;
+}
+
 void TrimDegree(WorkPolynomial* p) {
   while (p->degree >= 0 && p->c[p->degree].is_zero()) --p->degree;
 }
 
 // r = lb^t a - q b with deg r < deg b, t the steps taken (lb = b's leading
-// coefficient). Returns the sign of lb^t, so that r's sign relates to the
-// true remainder's: rem(a, b) = r / lb^t. r may not be a or b.
-int PseudoRemainder(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynomial* r) {
+// coefficient), or with `full` t = deg a - deg b + 1 always. Returns the
+// sign of lb^t, so that r's sign relates to the true remainder's:
+// rem(a, b) = r / lb^t. r may not be a or b.
+int PseudoRemainder(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynomial* r,
+                    bool full = false) {
   const int32_t db = b.degree;
   const WorkInteger& lb = b.c[db];
   const int32_t lb_bits = BitLength(lb);
   int sign = 1;
+  int32_t steps = 0;
   *r = a;
   while (r->degree >= db) {
     const int32_t d = r->degree;
@@ -55,6 +70,16 @@ int PseudoRemainder(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolyno
     r->c[d] = 0;
     r->degree = d - 1;
     TrimDegree(r);
+    if (lb.sign() < 0) sign = -sign;
+    ++steps;
+  }
+  // The full pseudo-remainder has lb^(deg a - deg b + 1): the steps that
+  // cancellation skipped are made up here.
+  for (; full && steps < a.degree - db + 1; ++steps) {
+    for (int32_t i = 0; i <= r->degree; ++i) {
+      TrapUnlessFits<kWorkBits>(BitLength(r->c[i]) + lb_bits + 1);
+      r->c[i] *= lb;
+    }
     if (lb.sign() < 0) sign = -sign;
   }
   return sign;
@@ -102,7 +127,7 @@ void MakePrimitive(WorkPolynomial* p) {
   WorkInteger g = 0;
   for (int32_t i = 0; i <= p->degree; ++i) {
     if (p->c[i].is_zero()) continue;
-    g = g.is_zero() ? abs(p->c[i]) : gcd(g, p->c[i]);
+    g = CommonDivisor(g, p->c[i]);
     if (g == 1) return;
   }
   for (int32_t i = 0; i <= p->degree; ++i) p->c[i] /= g;
@@ -113,12 +138,90 @@ void MakeLeadingPositive(WorkPolynomial* p) {
   for (int32_t i = 0; i <= p->degree; ++i) p->c[i] = -p->c[i];
 }
 
-void SturmRemainder(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynomial* out) {
-  // -rem(a, b) = -r / lb^t: negate r unless lb^t is negative.
-  if (PseudoRemainder(a, b, out) > 0) {
-    for (int32_t i = 0; i <= out->degree; ++i) out->c[i] = -out->c[i];
+void SturmSequence(const WorkPolynomial& f, KeepMember keep, void* context,
+                   WorkPolynomial scratch[4]) {
+  WorkPolynomial* a = &scratch[0];
+  WorkPolynomial* b = &scratch[1];
+  WorkPolynomial* r = &scratch[2];
+  *a = f;
+  Derivative(*a, b);
+  keep(*a, context);
+  if (b->degree < 0) return;
+  keep(*b, context);
+  // Collins' g and h, from 1 and 1; after each step g is the leading
+  // coefficient of the new divisor and h = g^delta / h^(delta - 1), exact.
+  WorkInteger g = 1;
+  WorkInteger h = 1;
+  while (b->degree > 0) {
+    const int32_t delta = a->degree - b->degree;
+    // r = lb^(delta + 1) rem(a, b), then divided by g h^delta:
+    // r = (lb^(delta + 1) / (g h^delta)) rem(a, b).
+    int32_t sign = PseudoRemainder(*a, *b, r, /*full=*/true);
+    if (r->degree < 0) return;  // b divides a: b is the last member
+    WorkInteger divisor = g;
+    for (int32_t i = 0; i < delta; ++i) divisor *= h;
+    if (divisor.sign() < 0) sign = -sign;
+    for (int32_t i = 0; i <= r->degree; ++i) r->c[i] /= divisor;
+    // Sturm's member is a positive multiple of -rem(a, b).
+    if (sign > 0) {
+      for (int32_t i = 0; i <= r->degree; ++i) r->c[i] = -r->c[i];
+    }
+    WorkPolynomial* const spent = a;
+    a = b;
+    b = r;
+    r = spent;
+    g = a->c[a->degree];
+    WorkInteger power = g;
+    for (int32_t i = 1; i < delta; ++i) power *= g;
+    for (int32_t i = 1; i < delta; ++i) power /= h;
+    h = power;
+    keep(*b, context);
   }
-  MakePrimitive(out);
+}
+
+bool SquareFreeModuloPrime(const WorkPolynomial& p) {
+  constexpr uint64_t kPrime = 2147483647;  // 2^31 - 1
+  if (p.degree <= 0) return true;
+  uint64_t u[kPolynomialTerms] = {};
+  uint64_t v[kPolynomialTerms] = {};
+  for (int32_t i = 0; i <= p.degree; ++i) {
+    WorkInteger residue = p.c[i] % kPrime;  // the sign of p.c[i]
+    if (residue.sign() < 0) residue += kPrime;
+    u[i] = residue.convert_to<uint64_t>();
+  }
+  if (u[p.degree] == 0) return false;  // the prime divides the leading coefficient
+  for (int32_t i = 1; i <= p.degree; ++i) v[i - 1] = u[i] * static_cast<uint64_t>(i) % kPrime;
+  const auto inverse = [](uint64_t x) {  // x^(prime - 2)
+    uint64_t result = 1;
+    for (uint64_t e = kPrime - 2; e != 0; e >>= 1) {
+      if ((e & 1) != 0) result = result * x % kPrime;
+      x = x * x % kPrime;
+    }
+    return result;
+  };
+  // Euclid's algorithm modulo the prime on (u, v).
+  int32_t du = p.degree;
+  int32_t dv = p.degree - 1;
+  while (dv >= 0 && v[dv] == 0) --dv;
+  uint64_t* a = u;
+  uint64_t* b = v;
+  while (dv >= 0) {
+    const uint64_t lead_inverse = inverse(b[dv]);
+    while (du >= dv) {
+      const uint64_t q = a[du] * lead_inverse % kPrime;
+      for (int32_t j = 0; j <= dv; ++j) {
+        a[j + du - dv] = (a[j + du - dv] + (kPrime - q) * b[j]) % kPrime;
+      }
+      while (du >= 0 && a[du] == 0) --du;
+    }
+    uint64_t* const t = a;
+    a = b;
+    b = t;
+    const int32_t dt = du;
+    du = dv;
+    dv = dt;
+  }
+  return du == 0;
 }
 
 void GreatestCommonDivisor(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynomial* out,

@@ -66,10 +66,24 @@ void MakePrimitive(WorkPolynomial* p);
 // A negative leading coefficient is made positive (the roots stay).
 void MakeLeadingPositive(WorkPolynomial* p);
 
-// The primitive part of -rem(a, b) with its sign, the next member of a
-// Sturm sequence after a and b (b not constant): for a = x^2 - 2 and
-// b = 2x the remainder is -2, so the result is 1.
-void SturmRemainder(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynomial* out);
+// The Sturm sequence of f, as the subresultant remainder sequence with the
+// signs of Sturm's: each member after f and f' is a positive multiple of
+// -rem(before, last), and its coefficients are integers that need no
+// common divisor taken out (the divisions by Collins' g h^delta are exact),
+// so no greatest common divisor is computed. `keep(member)` is called for
+// f, f' and every member after them, in order; `scratch` holds four
+// polynomials. For f = x^2 - 2: x^2 - 2, 2x, then 8 (a positive multiple
+// of -rem(x^2 - 2, 2x) = 2).
+using KeepMember = void (*)(const WorkPolynomial& member, void* context);
+void SturmSequence(const WorkPolynomial& f, KeepMember keep, void* context,
+                   WorkPolynomial scratch[4]);
+
+// Whether p is certainly square-free by its greatest common divisor with p'
+// modulo the prime 2^31 - 1: when the prime does not divide p's leading
+// coefficient, a common factor of p and p' over the integers stays one of
+// the same degree modulo the prime, so a gcd of degree 0 there proves
+// p square-free. False says nothing (then the exact gcd decides).
+bool SquareFreeModuloPrime(const WorkPolynomial& p);
 
 // The greatest common divisor of a and b (not both zero), primitive with a
 // positive leading coefficient: gcd(x^2 - 1, 2x - 2) = x - 1. Uses `scratch`
