@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/plot.h"
+#include "support/all_roots_lines.h"
 #include "support/dialogue_text.h"
 #include "support/plot_lines.h"
 #include "support/process_runner.h"
@@ -20,12 +21,7 @@ namespace {
 
 using namespace text;  // NOLINT: the dialogue texts read best unqualified here.
 
-const std::string kHeading = "区間内のすべての実数解：\r\n";
-const std::string kHeadingDespite =
-    "異符号になる２点は見つかりませんでしたが、区間内に実数解があります：\r\n";
-const std::string kNoRealRoot = "この区間に実数解はありません\r\n";
-const std::string kEveryNumber = "係数がすべて 0 なので、すべての実数が解です\r\n";
-std::string Listed(const std::string& digits) { return "  ｘ＝" + digits + "\r\n"; }
+using namespace all_roots_text;  // NOLINT: the texts read best unqualified here.
 
 // The polynomials of the examples, typed with CR LF.
 const std::string kSquareMinusOne = "2\r\n1\r\n0\r\n-1\r\n";      // x^2 - 1
@@ -117,44 +113,6 @@ INSTANTIATE_TEST_SUITE_P(Options, AllRootsDialogueTest, ::testing::ValuesIn(Dial
 
 constexpr std::string_view kRootMark = "ｘ＝";
 
-// `out` without the lines --all-roots adds after each answer line (a root's
-// or the no-sign-change line); `added` gets the bytes taken, one string
-// per answer. Every added line begins with one of the texts that only
-// --all-roots writes.
-std::string WithoutAddedLines(const std::string& out, bool utf8, std::vector<std::string>* added) {
-  auto bytes = [utf8](const std::string& s) { return utf8 ? s : ToCp932(s); };
-  const std::vector<std::string> starts = {
-      bytes(kHeading),
-      bytes(kHeadingDespite),
-      bytes(kNoRealRoot),
-      bytes(kEveryNumber),
-      bytes("  ｘ＝"),
-      bytes("    （"),
-      bytes("係数か区間の端が有限の数でないため"),
-  };
-  const std::string root = bytes(std::string(kRootMark));
-  const std::string none = bytes(NoSignChange());
-  std::string kept;
-  size_t pos = 0;
-  for (;;) {
-    const size_t answer = std::min(out.find(root, pos), out.find(none, pos));
-    const size_t line_end = answer == std::string::npos ? answer : out.find("\r\n", answer);
-    if (line_end == std::string::npos) return kept + out.substr(pos);
-    kept += out.substr(pos, line_end + 2 - pos);
-    pos = line_end + 2;
-    std::string taken;
-    for (;;) {
-      bool is_added = false;
-      for (const std::string& s : starts) is_added = is_added || out.compare(pos, s.size(), s) == 0;
-      const size_t end = out.find("\r\n", pos);
-      if (!is_added || end == std::string::npos) break;
-      taken += out.substr(pos, end + 2 - pos);
-      pos = end + 2;
-    }
-    added->push_back(taken);
-  }
-}
-
 struct AddedCase {
   std::string name;
   std::string input;
@@ -219,7 +177,7 @@ TEST_P(AllRootsAddedTest, RemovedTheyLeaveTheRunWithoutTheOption) {
     const ProcessResult with = RunProcess(options);
     ASSERT_TRUE(with.exited) << with.Status();
     std::vector<std::string> added;
-    EXPECT_TRUE(SameBytes(without.out, WithoutAddedLines(with.out, utf8, &added))) << utf8;
+    EXPECT_TRUE(SameBytes(without.out, WithoutAllRootsLines(with.out, utf8, &added))) << utf8;
     ASSERT_EQ(added.size(), c.added.size()) << utf8;
     for (size_t i = 0; i < added.size(); ++i) {
       EXPECT_TRUE(SameBytes(utf8 ? c.added[i] : ToCp932(c.added[i]), added[i])) << i;
@@ -342,7 +300,7 @@ TEST(AllRootsOption, PlotMarksEveryRoot) {
     options.arguments = {};
     const ProcessResult dialogue = RunProcess(options);
     std::vector<std::string> added;
-    const std::string without_roots = WithoutAddedLines(marked.out, false, &added);
+    const std::string without_roots = WithoutAllRootsLines(marked.out, false, &added);
     ASSERT_EQ(added.size(), 1u);
     const std::string plot_plain = PlotAfterFirstAnswer(plain.out, ToCp932("区間 [ａ ｂ] ? "));
     const std::string plot_marked = PlotAfterFirstAnswer(without_roots, ToCp932("区間 [ａ ｂ] ? "));
