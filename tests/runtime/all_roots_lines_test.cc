@@ -1,6 +1,6 @@
 // The texts of --all-roots: a root's digits and when they are sure, checked
 // against the exact decimal value of the doubles; the dialogue's added
-// lines in both encodings; the quiet line.
+// lines in both encodings; the quiet line; an infinite coefficient.
 #include "runtime/all_roots_lines.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "arith/fp_environment.h"
+#include "platform/memory_console.h"
+#include "platform/memory_process.h"
+#include "runtime/start_run.h"
 #include "support/splitmix.h"
 #include "support/unit_support.h"
 
@@ -255,6 +259,38 @@ TEST(AllRootsQuietLine, RootsMultiplicitiesAndWords) {
   EXPECT_TRUE(HoldsNoRoot(Roots({}, RootsOutcome::kNotFinite)));
   EXPECT_FALSE(HoldsNoRoot(Roots({}, RootsOutcome::kEveryNumber)));
   EXPECT_FALSE(HoldsNoRoot(Roots({{1.0, 1.0, 2}})));
+}
+
+// Where every fault is masked (the NEC override), an overflowing
+// coefficient is stored as an infinity and the dialogue goes on: the roots
+// cannot be searched, and the lines say so; a quiet run counts the
+// interval as one without a root.
+TEST(AllRootsLines, NotFiniteUnderMaskedFaults) {
+  struct Case {
+    bool quiet;
+    std::string tail;  // what the output ends with
+    int32_t exit_code;
+  };
+  const std::string not_finite =
+      testing::Cp932FromUtf8("係数か区間の端が有限の数でないため、解を調べられません\r\n");
+  for (const Case& c : {Case{false, not_finite, 0}, Case{true, "not finite\n", 3}}) {
+    platform::MemoryProcess::Options process_options;
+    process_options.has_mask_override = true;
+    process_options.mask_override = 0x3F;
+    platform::MemoryConsole console("1\r\n1e400\r\n0\r\n0 1\r\nn\r\n");
+    const platform::MemoryProcess process("/opt/bin/polyroot", process_options);
+    RunOptions options;
+    options.all_roots = true;
+    options.quiet = c.quiet;
+    const int32_t code = StartRun(console, process, options);
+    StartupControlWord = kDefaultControlWord;  // as every other test expects it
+    const std::string out = console.output();
+    const std::string tail =
+        c.quiet ? c.tail : c.tail + testing::Cp932FromUtf8("\r\n区間を変更して調べますか [y/n] ? ");
+    ASSERT_GE(out.size(), tail.size()) << out;
+    EXPECT_EQ(testing::HexOf(out.substr(out.size() - tail.size())), testing::HexOf(tail));
+    EXPECT_EQ(code, c.exit_code);
+  }
 }
 
 }  // namespace
