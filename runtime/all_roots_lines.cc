@@ -180,7 +180,11 @@ size_t AllRootsLines(const IntervalRoots& roots, bool answer_found, int32_t deci
   } else if (roots.outcome == RootsOutcome::kNotFinite) {
     w.Put(kNotFinite);
   } else if (roots.count == 0) {
-    w.Put(kNoRealRoot);
+    // The dialogue's signs are those of the polynomial's value rounded at
+    // each step: near a root just outside the interval, or where the
+    // polynomial touches zero without reaching it, they can change sign
+    // where the polynomial's do not.
+    w.Put(answer_found ? kNoRealRootDespiteAnswer : kNoRealRoot);
   } else {
     w.Put(answer_found ? kHeading : kHeadingDespiteNoSignChange);
     w.EndLine();

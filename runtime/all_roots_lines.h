@@ -10,7 +10,9 @@
 // When the dialogue found no change of sign but the interval holds roots,
 // the heading says so instead ("異符号になる２点は見つかりませんでしたが、
 // 区間内に実数解があります："); an interval without a root gets the one
-// line "この区間に実数解はありません".
+// line "この区間に実数解はありません", which after a root of the dialogue
+// says that the dialogue's answer came from rounding
+// ("上の答えは丸め誤差によるもので、この区間に実数解はありません").
 //
 // In quiet mode, the interval's one line instead of the dialogue's root:
 // the roots in increasing order, one blank between them, a multiple root

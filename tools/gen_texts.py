@@ -38,6 +38,7 @@ ALL_ROOTS = [
     ("kMultipleBefore", "（"),
     ("kMultipleAfter", "重解）"),
     ("kNoRealRoot", "この区間に実数解はありません"),
+    ("kNoRealRootDespiteAnswer", "上の答えは丸め誤差によるもので、この区間に実数解はありません"),
     ("kEveryNumber", "係数がすべて 0 なので、すべての実数が解です"),
     ("kNotFinite", "係数か区間の端が有限の数でないため、解を調べられません"),
     ("kTrueDecimalsBefore", "    （確かなのは小数第"),

@@ -160,6 +160,20 @@ std::vector<AddedCase> AddedCases() {
       // Input that ends at the interval: the cycle runs with the ends 0 0.
       {"end_of_input_at_the_interval", kCubic, {}, {kNoRealRoot}},
       {"no_root_at_all", kNoRoot + "-5 5\r\nn\r\n", {}, {kNoRealRoot}},
+      // A degree-8 polynomial with roots at 1.66116108907... and
+      // 1.66116111702... (SymPy, exact rationals); between them its exact
+      // value is 5.2e-13 at both ends of the third interval, but the
+      // dialogue's rounded values change sign there, and it writes a root.
+      // No interval holds a root.
+      {"answer_from_rounding",
+       "8\r\n-2.5\r\n-24.610382701084994\r\n-58.928254704527973\r\n109.73325781495325\r\n"
+       "512.29576231830777\r\n-28.815765600114496\r\n-1303.666065488851\r\n"
+       "-211.14174495915731\r\n1033.4671857493397\r\n"
+       "-3.3073135846873289 -3.3296192822294706\r\ny\r\n"
+       "1.0318854965583957 0.99975546570818985\r\ny\r\n"
+       "1.6611611025457442 1.6611611025475916\r\nn\r\n",
+       {},
+       {kNoRealRoot, kNoRealRoot, kNoRealRootDespiteAnswer}},
   };
 }
 

@@ -198,6 +198,9 @@ TEST(AllRootsLines, EveryOutcomeInBothEncodings) {
               "異符号になる２点は見つかりませんでしたが、区間内に実数解があります：\r\n"
               "  ｘ＝1.000（2重解）\r\n");
   ExpectLines(Roots({}), false, 8, "この区間に実数解はありません\r\n");
+  // The dialogue's rounded values changed sign where the polynomial's do not.
+  ExpectLines(Roots({}), true, 8,
+              "上の答えは丸め誤差によるもので、この区間に実数解はありません\r\n");
   ExpectLines(Roots({}, RootsOutcome::kEveryNumber), true, 8,
               "係数がすべて 0 なので、すべての実数が解です\r\n");
   ExpectLines(Roots({}, RootsOutcome::kNotFinite), false, 8,

@@ -18,6 +18,8 @@ inline const std::string kHeading = "区間内のすべての実数解：\r\n";
 inline const std::string kHeadingDespite =
     "異符号になる２点は見つかりませんでしたが、区間内に実数解があります：\r\n";
 inline const std::string kNoRealRoot = "この区間に実数解はありません\r\n";
+inline const std::string kNoRealRootDespiteAnswer =
+    "上の答えは丸め誤差によるもので、この区間に実数解はありません\r\n";
 inline const std::string kEveryNumber = "係数がすべて 0 なので、すべての実数が解です\r\n";
 inline const std::string kNotFinite = "係数か区間の端が有限の数でないため、解を調べられません\r\n";
 inline std::string Listed(const std::string& digits) { return "  ｘ＝" + digits + "\r\n"; }
@@ -31,8 +33,10 @@ inline std::string WithoutAllRootsLines(const std::string& out, bool utf8,
   using namespace all_roots_text;  // NOLINT: the texts read best unqualified here.
   auto bytes = [utf8](const std::string& s) { return utf8 ? s : ToCp932(s); };
   const std::vector<std::string> starts = {
-      bytes(kHeading),   bytes(kHeadingDespite), bytes(kNoRealRoot), bytes(kEveryNumber),
-      bytes(kNotFinite), bytes("  ｘ＝"),        bytes("    （"),
+      bytes(kHeading),     bytes(kHeadingDespite),
+      bytes(kNoRealRoot),  bytes(kNoRealRootDespiteAnswer),
+      bytes(kEveryNumber), bytes(kNotFinite),
+      bytes("  ｘ＝"),     bytes("    （"),
   };
   const std::string root = bytes("ｘ＝");
   const std::string none = bytes(text::NoSignChange());
