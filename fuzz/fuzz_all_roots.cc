@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "roots/all_roots.h"
 #include "roots/exact_sign.h"
@@ -33,14 +32,19 @@ void Check(bool condition, const char* what) {
 
 }  // namespace
 
-void* operator new(size_t size) {
-  if (counting) ++allocations;
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
+// Every allocation passes the sanitizer's hook: counted while the finder runs.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             size_t),
+                                                         void (*free_hook)(const volatile void*));
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  __sanitizer_install_malloc_and_free_hooks(
+      [](const volatile void*, size_t) {
+        if (counting) ++allocations;
+      },
+      [](const volatile void*) {});
+  return 0;
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace polyroot;

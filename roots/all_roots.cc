@@ -125,7 +125,10 @@ double MiddleDouble(double lo, double hi) {
   return FromOrdinal(a + static_cast<int64_t>(span / 2));
 }
 
-bool Neighbours(double lo, double hi) { return Ordinal(hi) - Ordinal(lo) == 1; }
+// In unsigned arithmetic: from -max to +max the difference passes INT64_MAX.
+bool Neighbours(double lo, double hi) {
+  return static_cast<uint64_t>(Ordinal(hi)) - static_cast<uint64_t>(Ordinal(lo)) == 1;
+}
 
 // ---- One square-free factor --------------------------------------------------
 
