@@ -125,7 +125,10 @@ double MiddleDouble(double lo, double hi) {
   return FromOrdinal(a + static_cast<int64_t>(span / 2));
 }
 
-bool Neighbours(double lo, double hi) { return Ordinal(hi) - Ordinal(lo) == 1; }
+// In unsigned arithmetic: from -max to +max the difference passes INT64_MAX.
+bool Neighbours(double lo, double hi) {
+  return static_cast<uint64_t>(Ordinal(hi)) - static_cast<uint64_t>(Ordinal(lo)) == 1;
+}
 
 // ---- One square-free factor --------------------------------------------------
 
@@ -184,14 +187,26 @@ class FactorRoots {
   // The one root in (lo, hi], simple since f is square-free: a change of
   // sign, followed by halving to neighbours (or to a double where f is 0).
   // Where f(lo) is 0 (lo a root itself, counted elsewhere), f just right of
-  // lo has the sign of f'(lo), which is not 0.
+  // lo has the sign of f'(lo), which is not 0. Once the double filter
+  // cannot tell the sign of a midpoint, the root is near and f nearly a
+  // line there: secant steps on exact values (FinishBySecant) take the
+  // place of the many exact halvings that would follow.
   void Narrow(double lo, double hi) {
     if (Sign(hi) == 0) return Add(hi, hi);
     int32_t sign_lo = Sign(lo);
     if (sign_lo == 0) sign_lo = SignAt(kept[factor_.first + 1], lo);
+    bool secant_tried = false;
     while (!Neighbours(lo, hi)) {
       const double middle = MiddleDouble(lo, hi);
-      const int32_t s = Sign(middle);
+      int32_t s = FilteredSignAt(f(), middle);
+      if (s == kUndecided) {
+        if (!secant_tried) {
+          secant_tried = true;
+          if (FinishBySecant(&lo, &hi, sign_lo)) return;
+          continue;
+        }
+        s = ExactSignAt(f(), middle);
+      }
       if (s == 0) return Add(middle, middle);
       if (s == sign_lo) {
         lo = middle;
@@ -201,6 +216,65 @@ class FactorRoots {
     }
     Add(lo, hi);
   }
+
+  // Up to kSecantSteps steps: the secant through the exact values at lo and
+  // hi meets the axis near the root; its double x and x's neighbour towards
+  // the other end, both signed exactly, either bracket the root (done) or
+  // move an end past x. Returns false, with (lo, hi] narrowed and still
+  // holding the root, when that did not finish.
+  bool FinishBySecant(double* lo, double* hi, int32_t sign_lo) {
+    constexpr int32_t kSecantSteps = 6;
+    for (int32_t step = 0; step < kSecantSteps; ++step) {
+      if (Neighbours(*lo, *hi)) {
+        Add(*lo, *hi);
+        return true;
+      }
+      double m_lo;
+      double m_hi;
+      int64_t e_lo;
+      int64_t e_hi;
+      if (ExactValueAt(f(), *lo, &m_lo, &e_lo) == 0) return false;  // lo itself a root
+      ExactValueAt(f(), *hi, &m_hi, &e_hi);
+      const double width = *hi - *lo;
+      if (!std::isfinite(width)) return false;
+      // q = f(lo) / (f(lo) - f(hi)) in [0, 1]: the values have opposite signs.
+      const int64_t top = e_lo > e_hi ? e_lo : e_hi;
+      const double a = std::ldexp(m_lo, static_cast<int>(Clamp(e_lo - top)));
+      const double b = std::ldexp(m_hi, static_cast<int>(Clamp(e_hi - top)));
+      const double q = a / (a - b);
+      double x = *lo + q * width;
+      if (!(x > *lo)) x = std::nextafter(*lo, *hi);
+      if (!(x < *hi)) x = std::nextafter(*hi, *lo);
+      const int32_t s = Sign(x);
+      if (s == 0) {
+        Add(x, x);
+        return true;
+      }
+      // The neighbour of x towards the end of the other sign.
+      const bool x_is_low = s == sign_lo;
+      const double next = std::nextafter(x, x_is_low ? *hi : *lo);
+      if (x_is_low) {
+        *lo = x;
+      } else {
+        *hi = x;
+      }
+      if (next == (x_is_low ? *hi : *lo)) continue;  // neighbours now: done next step
+      const int32_t s_next = Sign(next);
+      if (s_next == 0) {
+        Add(next, next);
+        return true;
+      }
+      if (x_is_low == (s_next == sign_lo)) {
+        (x_is_low ? *lo : *hi) = next;  // the root lies past the neighbour too
+      } else {
+        (x_is_low ? *hi : *lo) = next;  // x and its neighbour bracket it
+      }
+    }
+    return false;
+  }
+
+  // An exponent difference for ldexp: past -2000 the term is 0 anyway.
+  static int64_t Clamp(int64_t difference) { return difference < -2000 ? -2000 : difference; }
 
   const Factor& factor_;
   IntervalRoots* out_;

@@ -22,13 +22,25 @@ struct KeptPolynomial {
   // rounded to double; only when none of them is below 2^-1000 then.
   bool filtered = false;
   double scaled[kPolynomialTerms] = {};
+  int32_t bits[kPolynomialTerms] = {};  // of each |c[i]|, 0 for 0
 };
+
+inline constexpr int32_t kUndecided = 2;
 
 // Keeps p (its coefficients fit kStoredBits: integer_polynomial.h).
 void Keep(const WorkPolynomial& p, KeptPolynomial* out);
 
 // The sign of p(x); x finite.
 int32_t SignAt(const KeptPolynomial& p, double x);
+
+// The sign of p(x) where the double filter (or, for |x| far from 1, one
+// term that outweighs all others) decides it; kUndecided elsewhere.
+int32_t FilteredSignAt(const KeptPolynomial& p, double x);
+
+// p(x) exactly, returned as its sign and rounded as mantissa * 2^exponent
+// (|mantissa| below 2^64, to within 2^-52 of the value), for the secant
+// step of the narrowing.
+int32_t ExactValueAt(const KeptPolynomial& p, double x, double* mantissa, int64_t* exponent);
 
 // The same, always by the exact route (for tests of the filter).
 int32_t ExactSignAt(const KeptPolynomial& p, double x);

@@ -138,16 +138,56 @@ void MakeLeadingPositive(WorkPolynomial* p) {
   for (int32_t i = 0; i <= p->degree; ++i) p->c[i] = -p->c[i];
 }
 
-void SturmSequence(const WorkPolynomial& f, KeepMember keep, void* context,
-                   WorkPolynomial scratch[4]) {
-  WorkPolynomial* a = &scratch[0];
-  WorkPolynomial* b = &scratch[1];
-  WorkPolynomial* r = &scratch[2];
-  *a = f;
-  Derivative(*a, b);
-  keep(*a, context);
-  if (b->degree < 0) return;
-  keep(*b, context);
+// values[i] /= divisor for every i, each division known to be exact, by
+// multiplying with the divisor's inverse modulo a power of two (Jebelean's
+// exact division): after taking out the divisor's factors of two, an odd d
+// has an inverse modulo 2^k, and a q = a / d below 2^k is a d^-1 mod 2^k.
+// The inverse comes from Newton's step x = x (2 - d x), which doubles the
+// bits that are right; in Boost this is several times faster than its
+// long division, which the remainder sequences spent most of their time in.
+void DivideExactly(WorkInteger* values, int32_t count, const WorkInteger& divisor) {
+  const bool negative = divisor.sign() < 0;
+  WorkInteger d = abs(divisor);
+  const unsigned twos = boost::multiprecision::lsb(d);
+  d >>= twos;
+  int32_t quotient_bits = 1;
+  const int32_t divisor_bits = BitLength(d);
+  for (int32_t i = 0; i < count; ++i) {
+    if (values[i].is_zero()) continue;
+    const int32_t bits = BitLength(values[i]) - static_cast<int32_t>(twos) - divisor_bits + 2;
+    if (bits > quotient_bits) quotient_bits = bits;
+  }
+  // The inverse modulo 2^64 in machine words (an odd d0 is its own inverse
+  // modulo 8; each step doubles that), then widened.
+  const uint64_t d0 = (d & WorkInteger(~uint64_t{0})).convert_to<uint64_t>();
+  uint64_t x0 = d0;
+  for (int i = 0; i < 5; ++i) x0 *= 2 - d0 * x0;
+  WorkInteger inverse = x0;
+  for (int32_t right = 64; right < quotient_bits;) {
+    right = 2 * right < quotient_bits ? 2 * right : quotient_bits;
+    const WorkInteger mask = (WorkInteger(1) << static_cast<unsigned>(right)) - 1;
+    WorkInteger t = (d * inverse) & mask;
+    t = (mask + 3 - t) & mask;  // 2 - d x modulo 2^right, kept positive
+    inverse = (inverse * t) & mask;
+  }
+  const WorkInteger mask = (WorkInteger(1) << static_cast<unsigned>(quotient_bits)) - 1;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t sign = values[i].sign() * (negative ? -1 : 1);
+    if (sign == 0) continue;
+    WorkInteger magnitude = abs(values[i]) >> twos;
+    magnitude = (magnitude * inverse) & mask;
+    values[i] = sign < 0 ? WorkInteger(-magnitude) : magnitude;
+  }
+}
+
+// The subresultant remainder sequence after a and b (deg a >= deg b >= 0),
+// with Sturm's signs: each new member is a positive multiple of
+// -rem(before, last). Its coefficients are integers that need no common
+// divisor taken out (Collins: the divisions by g h^delta are exact), and
+// they are multiples of subresultants, hence the bounds above. `visit` sees
+// each new member; a, b and `scratch` (three polynomials) are used up.
+void RemainderChain(WorkPolynomial* a, WorkPolynomial* b, WorkPolynomial* r, KeepMember visit,
+                    void* context) {
   // Collins' g and h, from 1 and 1; after each step g is the leading
   // coefficient of the new divisor and h = g^delta / h^(delta - 1), exact.
   WorkInteger g = 1;
@@ -161,7 +201,7 @@ void SturmSequence(const WorkPolynomial& f, KeepMember keep, void* context,
     WorkInteger divisor = g;
     for (int32_t i = 0; i < delta; ++i) divisor *= h;
     if (divisor.sign() < 0) sign = -sign;
-    for (int32_t i = 0; i <= r->degree; ++i) r->c[i] /= divisor;
+    if (divisor != 1) DivideExactly(r->c, r->degree + 1, divisor);
     // Sturm's member is a positive multiple of -rem(a, b).
     if (sign > 0) {
       for (int32_t i = 0; i <= r->degree; ++i) r->c[i] = -r->c[i];
@@ -173,10 +213,26 @@ void SturmSequence(const WorkPolynomial& f, KeepMember keep, void* context,
     g = a->c[a->degree];
     WorkInteger power = g;
     for (int32_t i = 1; i < delta; ++i) power *= g;
-    for (int32_t i = 1; i < delta; ++i) power /= h;
+    if (delta > 1) {
+      WorkInteger h_power = h;
+      for (int32_t i = 2; i < delta; ++i) h_power *= h;
+      DivideExactly(&power, 1, h_power);
+    }
     h = power;
-    keep(*b, context);
+    visit(*b, context);
   }
+}
+
+void SturmSequence(const WorkPolynomial& f, KeepMember keep, void* context,
+                   WorkPolynomial scratch[4]) {
+  WorkPolynomial* a = &scratch[0];
+  WorkPolynomial* b = &scratch[1];
+  *a = f;
+  Derivative(*a, b);
+  keep(*a, context);
+  if (b->degree < 0) return;
+  keep(*b, context);
+  RemainderChain(a, b, &scratch[2], keep, context);
 }
 
 bool SquareFreeModuloPrime(const WorkPolynomial& p) {
@@ -228,26 +284,20 @@ void GreatestCommonDivisor(const WorkPolynomial& a, const WorkPolynomial& b, Wor
                            WorkPolynomial scratch[3]) {
   WorkPolynomial* x = &scratch[0];
   WorkPolynomial* y = &scratch[1];
-  WorkPolynomial* r = &scratch[2];
   *x = a.degree >= b.degree ? a : b;
   *y = a.degree >= b.degree ? b : a;
-  MakePrimitive(x);
-  MakePrimitive(y);
-  while (y->degree >= 0) {
-    if (y->degree == 0) {  // a nonzero constant: a and b are coprime
-      *out = WorkPolynomial{};
-      out->degree = 0;
-      out->c[0] = 1;
-      return;
-    }
-    PseudoRemainder(*x, *y, r);
-    MakePrimitive(r);
-    WorkPolynomial* const spent = x;
-    x = y;
-    y = r;
-    r = spent;
+  // The last member of the remainder sequence is the gcd up to a factor.
+  *out = *y;
+  if (y->degree > 0) {
+    RemainderChain(
+        x, y, &scratch[2],
+        [](const WorkPolynomial& member, void* last) {
+          *static_cast<WorkPolynomial*>(last) = member;
+        },
+        out);
   }
-  *out = *x;
+  if (out->degree == 0) out->c[0] = 1;  // a nonzero constant: coprime
+  MakePrimitive(out);
   MakeLeadingPositive(out);
 }
 
