@@ -7,7 +7,7 @@ namespace {
 
 // Blocks of 2^kSmallestClass to 2^(kSmallestClass + kClasses - 1) bytes.
 constexpr int kSmallestClass = 5;  // 32 bytes
-constexpr int kClasses = 18;       // up to 4 MiB
+constexpr int kClasses = 19;       // up to 8 MiB
 
 alignas(16) unsigned char pool[kLimbPoolBytes];
 size_t used = 0;  // bytes handed out from the top of the pool so far

@@ -1,9 +1,13 @@
-// Fixed memory for the exact arithmetic's integers: a pool of 4 MiB of
+// Fixed memory for the exact arithmetic's integers: a pool of 8 MiB of
 // static storage, handed out in blocks of a power of two bytes, each size
 // with its list of returned blocks. Nothing comes from the heap, so the
-// dialogue allocates nothing; the proven sizes (integer_polynomial.h) keep
-// the pool's peak far below its size, and running out stops the program
-// (a fault of the program, reported as one) rather than corrupt a result.
+// dialogue allocates nothing. The proven sizes (integer_polynomial.h) bound
+// what is live at once: the kept Sturm sequences (12 polynomials of 10
+// coefficients below 40,960 bits: 600 KB) and the working polynomials (14
+// of 10 below 131,072 bits: 2.3 MB), at most twice that in blocks of powers
+// of two; the widest inputs measured use 720 KB. Running out stops the
+// program (a fault of the program, reported as one) rather than corrupt a
+// result.
 //
 // Why a pool rather than Boost's fixed-width integers, which keep their
 // limbs inside the object: in the Boost of Debian 12 (1.74) the division
@@ -19,7 +23,7 @@
 
 namespace polyroot {
 
-inline constexpr size_t kLimbPoolBytes = size_t{4} << 20;
+inline constexpr size_t kLimbPoolBytes = size_t{8} << 20;
 
 void* TakeFromLimbPool(size_t bytes);
 void ReturnToLimbPool(void* block, size_t bytes);
