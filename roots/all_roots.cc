@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <new>
 
 #include "arith/bit_cast.h"
 #include "roots/exact_sign.h"
@@ -33,16 +34,28 @@ struct Prepared {
   int32_t kept_count = 0;
 };
 
-Prepared prepared;
-KeptPolynomial kept[kMaxKept];
+// Everything the finder keeps: the prepared polynomial, its kept Sturm
+// sequences and the algebra's working room. Made on the first call, never
+// destroyed: a run without --all-roots constructs none of its integers at
+// start-up and registers nothing to destroy at exit.
+struct FinderState {
+  Prepared prepared;
+  KeptPolynomial kept[kMaxKept];
+  WorkPolynomial whole, squares, rest, common, piece, scratch[3], sturm[4];
+};
 
-// Working room of the algebra: too large for any stack, and only ever one.
-WorkPolynomial whole, squares, rest, common, piece, scratch[3], sturm[4];
+FinderState* state = nullptr;
+
+FinderState& Finder() {
+  alignas(FinderState) static unsigned char storage[sizeof(FinderState)];
+  static FinderState* const made = new (storage) FinderState();
+  return *made;
+}
 
 bool SameCoefficients(const double* coefficients, int32_t degree) {
-  if (!prepared.valid || prepared.degree != degree) return false;
+  if (!state->prepared.valid || state->prepared.degree != degree) return false;
   for (int32_t i = 0; i < kPolynomialTerms; ++i) {
-    if (BitCast<uint64_t>(prepared.coefficients[i]) != BitCast<uint64_t>(coefficients[i])) {
+    if (BitCast<uint64_t>(state->prepared.coefficients[i]) != BitCast<uint64_t>(coefficients[i])) {
       return false;
     }
   }
@@ -51,13 +64,16 @@ bool SameCoefficients(const double* coefficients, int32_t degree) {
 
 // Keeps the Sturm sequence of the square-free f, with its multiplicity.
 void KeepFactor(const WorkPolynomial& f, int32_t multiplicity) {
-  Factor& entry = prepared.factors[prepared.factor_count++];
+  Factor& entry = state->prepared.factors[state->prepared.factor_count++];
   entry.multiplicity = multiplicity;
-  entry.first = prepared.kept_count;
+  entry.first = state->prepared.kept_count;
   SturmSequence(
-      f, [](const WorkPolynomial& member, void*) { Keep(member, &kept[prepared.kept_count++]); },
-      nullptr, sturm);
-  entry.length = prepared.kept_count - entry.first;
+      f,
+      [](const WorkPolynomial& member, void*) {
+        Keep(member, &state->kept[state->prepared.kept_count++]);
+      },
+      nullptr, state->sturm);
+  entry.length = state->prepared.kept_count - entry.first;
 }
 
 // Musser's square-free decomposition: with c = gcd(p, p') and w = p / c,
@@ -66,42 +82,42 @@ void KeepFactor(const WorkPolynomial& f, int32_t multiplicity) {
 // on with multiplicity 2, 3, ... Each factor is square-free, and they are
 // pairwise coprime.
 void Decompose() {
-  Derivative(whole, &piece);
-  GreatestCommonDivisor(whole, piece, &common, scratch);
-  ExactQuotient(whole, common, &rest);  // w
+  Derivative(state->whole, &state->piece);
+  GreatestCommonDivisor(state->whole, state->piece, &state->common, state->scratch);
+  ExactQuotient(state->whole, state->common, &state->rest);  // w
   int32_t multiplicity = 1;
-  while (common.degree > 0) {
-    GreatestCommonDivisor(rest, common, &squares, scratch);  // y
-    ExactQuotient(rest, squares, &piece);                    // w / y
-    if (piece.degree > 0) KeepFactor(piece, multiplicity);
-    rest = squares;
-    ExactQuotient(common, squares, &piece);  // c / y
-    common = piece;
+  while (state->common.degree > 0) {
+    GreatestCommonDivisor(state->rest, state->common, &state->squares, state->scratch);  // y
+    ExactQuotient(state->rest, state->squares, &state->piece);                           // w / y
+    if (state->piece.degree > 0) KeepFactor(state->piece, multiplicity);
+    state->rest = state->squares;
+    ExactQuotient(state->common, state->squares, &state->piece);  // c / y
+    state->common = state->piece;
     ++multiplicity;
   }
-  if (rest.degree > 0) KeepFactor(rest, multiplicity);
+  if (state->rest.degree > 0) KeepFactor(state->rest, multiplicity);
 }
 
 void Prepare(const double* coefficients, int32_t degree) {
-  prepared = Prepared{};
-  prepared.degree = degree;
-  for (int32_t i = 0; i < kPolynomialTerms; ++i) prepared.coefficients[i] = coefficients[i];
-  prepared.valid = true;
+  state->prepared = Prepared{};
+  state->prepared.degree = degree;
+  for (int32_t i = 0; i < kPolynomialTerms; ++i) state->prepared.coefficients[i] = coefficients[i];
+  state->prepared.valid = true;
   const int32_t terms = degree < 0 ? 0 : (degree > kMaxRootsDegree ? kMaxRootsDegree : degree) + 1;
   for (int32_t i = 0; i < terms; ++i) {
     if (!std::isfinite(coefficients[i])) {
-      prepared.outcome = RootsOutcome::kNotFinite;
+      state->prepared.outcome = RootsOutcome::kNotFinite;
       return;
     }
   }
-  if (!PolynomialOfDoubles(coefficients, degree, &whole)) {
-    prepared.outcome = RootsOutcome::kEveryNumber;
+  if (!PolynomialOfDoubles(coefficients, degree, &state->whole)) {
+    state->prepared.outcome = RootsOutcome::kEveryNumber;
     return;
   }
-  MakePrimitive(&whole);
-  if (whole.degree == 0) return;  // a nonzero constant: no root anywhere
-  if (SquareFreeModuloPrime(whole)) {
-    KeepFactor(whole, 1);
+  MakePrimitive(&state->whole);
+  if (state->whole.degree == 0) return;  // a nonzero constant: no root anywhere
+  if (SquareFreeModuloPrime(state->whole)) {
+    KeepFactor(state->whole, 1);
   } else {
     Decompose();
   }
@@ -144,7 +160,7 @@ class FactorRoots {
   }
 
  private:
-  const KeptPolynomial& f() const { return kept[factor_.first]; }
+  const KeptPolynomial& f() const { return state->kept[factor_.first]; }
   int32_t Sign(double x) const { return SignAt(f(), x); }
 
   // Sturm's V(x): the changes of sign along the sequence at x, zeros left out.
@@ -152,7 +168,7 @@ class FactorRoots {
     int32_t changes = 0;
     int32_t last = 0;
     for (int32_t i = 0; i < factor_.length; ++i) {
-      const int32_t s = SignAt(kept[factor_.first + i], x);
+      const int32_t s = SignAt(state->kept[factor_.first + i], x);
       if (s == 0) continue;
       if (last != 0 && s != last) ++changes;
       last = s;
@@ -194,7 +210,7 @@ class FactorRoots {
   void Narrow(double lo, double hi) {
     if (Sign(hi) == 0) return Add(hi, hi);
     int32_t sign_lo = Sign(lo);
-    if (sign_lo == 0) sign_lo = SignAt(kept[factor_.first + 1], lo);
+    if (sign_lo == 0) sign_lo = SignAt(state->kept[factor_.first + 1], lo);
     bool secant_tried = false;
     while (!Neighbours(lo, hi)) {
       const double middle = MiddleDouble(lo, hi);
@@ -303,9 +319,10 @@ void FindAllRoots(const double* coefficients, int32_t degree, double a, double b
   std::fenv_t environment;
   std::fegetenv(&environment);
   *out = IntervalRoots{};
+  state = &Finder();
   if (!SameCoefficients(coefficients, degree)) Prepare(coefficients, degree);
-  out->outcome = prepared.outcome;
-  if (prepared.outcome == RootsOutcome::kRoots) {
+  out->outcome = state->prepared.outcome;
+  if (state->prepared.outcome == RootsOutcome::kRoots) {
     if (!std::isfinite(a) || !std::isfinite(b)) {
       out->outcome = RootsOutcome::kNotFinite;
     } else {
@@ -314,8 +331,8 @@ void FindAllRoots(const double* coefficients, int32_t degree, double a, double b
         a = b;
         b = t;
       }
-      for (int32_t i = 0; i < prepared.factor_count; ++i) {
-        FactorRoots(prepared.factors[i], out).Find(a, b);
+      for (int32_t i = 0; i < state->prepared.factor_count; ++i) {
+        FactorRoots(state->prepared.factors[i], out).Find(a, b);
       }
       SortRoots(out);
     }

@@ -1,5 +1,7 @@
 #include "roots/integer_polynomial.h"
 
+#include <new>
+
 #include "arith/bit_cast.h"
 
 namespace polyroot {
@@ -302,7 +304,9 @@ void GreatestCommonDivisor(const WorkPolynomial& a, const WorkPolynomial& b, Wor
 }
 
 void ExactQuotient(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynomial* out) {
-  static WorkPolynomial rest;
+  // Made on first use and never destroyed (nothing registered for exit).
+  alignas(WorkPolynomial) static unsigned char storage[sizeof(WorkPolynomial)];
+  static WorkPolynomial& rest = *new (storage) WorkPolynomial();
   rest = a;
   const int32_t db = b.degree;
   *out = WorkPolynomial{};

@@ -6,8 +6,27 @@
 #ifndef POLYROOT_ROOTS_WIDE_INTEGER_H_
 #define POLYROOT_ROOTS_WIDE_INTEGER_H_
 
-#include <boost/multiprecision/cpp_int.hpp>
 #include <cstdint>
+#include <istream>
+#include <ostream>
+
+// cpp_int.hpp includes <iostream> for its stream operators, and with
+// libstdc++ (GCC 12, mingw-w64) every file that includes <iostream> gets a
+// static ios_base::Init, which sets up the standard C++ streams at every
+// start of the program: some 44,000 instructions and the relocations of
+// the streams' machinery, for streams the program never uses. The
+// operators' declarations come from <istream> and <ostream> above; the
+// guard of <iostream> keeps its initializer out. (libc++, in the
+// WebAssembly build, has no such initializer in headers.)
+#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
+#define _GLIBCXX_IOSTREAM 1
+#define POLYROOT_GUARDED_IOSTREAM 1
+#endif
+#include <boost/multiprecision/cpp_int.hpp>
+#if defined(POLYROOT_GUARDED_IOSTREAM)
+#undef _GLIBCXX_IOSTREAM
+#undef POLYROOT_GUARDED_IOSTREAM
+#endif
 
 #include "roots/limb_pool.h"
 

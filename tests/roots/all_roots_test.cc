@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "roots/exact_sign.h"
+#include "roots/wide_integer.h"
 #include "tests/support/splitmix.h"
 
 namespace polyroot {
@@ -170,6 +172,119 @@ TEST(ExactSign, TheFilterAgreesWithTheExactRoute) {
     }
   }
   EXPECT_GT(compared, 0);
+}
+
+}  // namespace
+}  // namespace polyroot
+
+namespace polyroot {
+namespace {
+
+// Polynomials made from their roots, so that the answer is known without
+// the finder: integer and half-integer roots with multiplicities (doubles,
+// found exactly), and the pairs +-sqrt(k) of x^2 - k for a k that is no
+// square (no doubles: each bracket must hold sqrt(k), which integers tell:
+// lower^2 < k < upper^2 for the positive one). The coefficients stay below
+// 2^53, so the doubles hold them exactly.
+struct Planted {
+  std::vector<double> coefficients;               // lowest first
+  std::vector<std::pair<double, int32_t>> exact;  // root, multiplicity
+  int32_t square_free_k = 0;                      // 0: no x^2 - k factor
+  int32_t k_multiplicity = 0;
+};
+
+void MultiplyBy(std::vector<double>* p, double root) {  // p *= (x - root)
+  p->push_back(0);
+  for (size_t i = p->size() - 1; i > 0; --i) (*p)[i] = (*p)[i - 1] - root * (*p)[i];
+  (*p)[0] = -root * (*p)[0];
+}
+
+Planted MakePlanted(testing::SplitMix64* random) {
+  Planted planted;
+  planted.coefficients = {1};
+  int32_t degree = 0;
+  if (random->Coin()) {
+    const int32_t ks[] = {2, 3, 5, 6, 7};
+    planted.square_free_k = ks[random->Below(5)];
+    planted.k_multiplicity = 1 + random->Below(2);
+    for (int32_t m = 0; m < planted.k_multiplicity; ++m) {
+      // times x^2 - k
+      std::vector<double>& p = planted.coefficients;
+      std::vector<double> shifted(p.size() + 2, 0);
+      for (size_t i = 0; i < p.size(); ++i) {
+        shifted[i + 2] += p[i];
+        shifted[i] -= planted.square_free_k * p[i];
+      }
+      p = shifted;
+      degree += 2;
+    }
+  }
+  while (degree < kMaxRootsDegree && (degree < 2 || random->Below(4) != 0)) {
+    const double root = (random->Below(13) - 6) / (random->Coin() ? 1.0 : 2.0);
+    bool seen = false;
+    for (auto& [r, m] : planted.exact) {
+      if (r == root) {
+        ++m;
+        seen = true;
+      }
+    }
+    if (!seen) planted.exact.push_back({root, 1});
+    MultiplyBy(&planted.coefficients, root);
+    ++degree;
+  }
+  std::sort(planted.exact.begin(), planted.exact.end());
+  return planted;
+}
+
+// lower^2 < k < upper^2 for positive doubles, exactly: with x = m 2^e the
+// square is m^2 2^(2e), compared as integers.
+bool SquareBelow(double x, int32_t k) {
+  int exponent;
+  const WideInteger m = static_cast<int64_t>(std::ldexp(std::frexp(x, &exponent), 53));
+  WideInteger square = m * m;  // x^2 = square * 2^(2 (exponent - 53))
+  WideInteger right = k;
+  const int shift = 2 * (exponent - 53);
+  if (shift >= 0) {
+    square <<= static_cast<unsigned>(shift);
+  } else {
+    right <<= static_cast<unsigned>(-shift);
+  }
+  return square < right;
+}
+
+TEST(AllRoots, PlantedRootsAreFoundExactlyWithTheirMultiplicities) {
+  testing::SplitMix64 random(7);
+  for (int32_t trial = 0; trial < 400; ++trial) {
+    const Planted planted = MakePlanted(&random);
+    double c[kMaxRootsDegree + 1] = {};
+    for (size_t i = 0; i < planted.coefficients.size(); ++i) c[i] = planted.coefficients[i];
+    const int32_t degree = static_cast<int32_t>(planted.coefficients.size()) - 1;
+    IntervalRoots out;
+    FindAllRoots(c, degree, -8, 8, &out);
+    ASSERT_EQ(out.outcome, RootsOutcome::kRoots);
+    std::vector<std::pair<double, int32_t>> exact;
+    int32_t brackets = 0;
+    for (int32_t i = 0; i < out.count; ++i) {
+      const CertifiedRoot& r = out.roots[i];
+      if (i > 0) {
+        ASSERT_LE(out.roots[i - 1].upper, r.lower) << "trial " << trial;
+      }
+      if (r.lower == r.upper) {
+        exact.push_back({r.lower, r.multiplicity});
+        continue;
+      }
+      ++brackets;
+      ASSERT_NE(planted.square_free_k, 0) << "trial " << trial;
+      ASSERT_EQ(r.multiplicity, planted.k_multiplicity) << "trial " << trial;
+      ASSERT_EQ(std::nextafter(r.lower, 9.0), r.upper) << "trial " << trial;
+      const double lower = std::fabs(r.lower < 0 ? r.upper : r.lower);
+      const double upper = std::fabs(r.lower < 0 ? r.lower : r.upper);
+      EXPECT_TRUE(SquareBelow(lower, planted.square_free_k)) << "trial " << trial;
+      EXPECT_FALSE(SquareBelow(upper, planted.square_free_k)) << "trial " << trial;
+    }
+    EXPECT_EQ(exact, planted.exact) << "trial " << trial;
+    EXPECT_EQ(brackets, planted.square_free_k != 0 ? 2 : 0) << "trial " << trial;
+  }
 }
 
 }  // namespace
