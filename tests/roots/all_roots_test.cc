@@ -84,6 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
                   std::numeric_limits<double>::max(),
                   {{-kAboveSqrt2, -kBelowSqrt2, 1}, {kBelowSqrt2, kAboveSqrt2, 1}}},
         RootsCase{"smallest_subnormal_root", {-0x1p-1074, 1}, -1, 1, {{0x1p-1074, 0x1p-1074, 1}}},
+        // x^9 - 2 (6144 x - 1)^2: two roots 2^-68 apart around 1/6144,
+        // between the same two neighbouring doubles; each listed once.
+        RootsCase{"two_roots_in_one_bracket",
+                  {-2, 24576, -75497472, 0, 0, 0, 0, 0, 0, 1},
+                  0,
+                  1,
+                  {{0x1.5555555555555p-13, 0x1.5555555555556p-13, 1},
+                   {0x1.5555555555555p-13, 0x1.5555555555556p-13, 1}}},
+        // The ends themselves neighbouring doubles around sqrt(2).
+        RootsCase{"interval_of_two_neighbours",
+                  {-2, 0, 1},
+                  kBelowSqrt2,
+                  kAboveSqrt2,
+                  {{kBelowSqrt2, kAboveSqrt2, 1}}},
         RootsCase{
             "zero_and_a_tiny_root", {0, -1e-300, 1}, -1, 1, {{0, 0, 1}, {1e-300, 1e-300, 1}}}),
     [](const ::testing::TestParamInfo<RootsCase>& param) { return std::string(param.param.name); });

@@ -59,6 +59,7 @@ def table():
         ("x^2+1 no real root", [1.0, 0.0, 1.0], -10.0, 10.0),
         ("Wilkinson-like prod(x-k), k=1..9", product_coefficients(range(1, 10)), 0.0, 10.0),
         ("Mignotte-like x^9-2(16x-1)^2", [-2.0, 64.0, -512.0, 0, 0, 0, 0, 0, 0, 1.0], -2.0, 2.0),
+        ("two roots in one bracket: x^9-2(6144x-1)^2", [-2.0, 24576.0, -75497472.0, 0, 0, 0, 0, 0, 0, 1.0], 0.0, 20.0),
         ("roots at both ends", product_coefficients([-1, 3]), -1.0, 3.0),
         ("root at one end only", product_coefficients([0, 5]), 0.0, 4.0),
         ("cluster 2^-30 apart", product_coefficients([1, 1 + Fraction(1, 2**30), 1 + Fraction(2, 2**30)]), 0.0, 2.0),
