@@ -1,5 +1,6 @@
 #include "runtime/added_lines.h"
 
+#include "runtime/all_roots_lines.h"
 #include "runtime/plot.h"
 #include "runtime/run_state.h"
 #include "runtime/steps.h"
@@ -7,6 +8,7 @@
 namespace polyroot {
 
 void AddLinesAfterAnswer(const IntervalAnswer& answer) {
+  if (Run.all_roots) AllRootsAnswer(answer);
   if (Run.steps) StepsAnswer(answer);
   if (Run.plot_columns != 0) PlotAnswer(answer);
 }

@@ -18,16 +18,17 @@ enum Option {
   kPlot,
   kSteps,
   kForgiving,
+  kAllRoots,
   kNoEdit,
   kHelp,
   kVersion
 };
 
 constexpr OptionDefinition kOptions[] = {
-    {"encoding", true, '\0'},   {"quiet", false, 'q'},    {"decimals", true, '\0'},
-    {"tolerance", true, '\0'},  {"plot", false, '\0'},    {"steps", false, '\0'},
-    {"forgiving", false, '\0'}, {"no-edit", false, '\0'}, {"help", false, '\0'},
-    {"version", false, '\0'},
+    {"encoding", true, '\0'},   {"quiet", false, 'q'},      {"decimals", true, '\0'},
+    {"tolerance", true, '\0'},  {"plot", false, '\0'},      {"steps", false, '\0'},
+    {"forgiving", false, '\0'}, {"all-roots", false, '\0'}, {"no-edit", false, '\0'},
+    {"help", false, '\0'},      {"version", false, '\0'},
 };
 
 // The usage error's text, cut to its buffer but always ended by a line end.
@@ -144,6 +145,9 @@ void ParseCommandLine(int argc, const char* const* argv, CommandLine* command, b
         break;
       case kForgiving:
         command->forgiving = true;
+        break;
+      case kAllRoots:
+        command->all_roots = true;
         break;
       case kNoEdit:
         command->line_editing = false;

@@ -1,8 +1,8 @@
 // The command line, in the manner of GNU tools (runtime/option_scanner.h
 // reads it as getopt_long would):
 //   polyroot [--encoding=auto|cp932|utf-8] [-q|--quiet] [--decimals=N]
-//            [--tolerance=EPS] [--plot] [--steps] [--forgiving] [--no-edit]
-//            [--help] [--version]
+//            [--tolerance=EPS] [--plot] [--steps] [--forgiving] [--all-roots]
+//            [--no-edit] [--help] [--version]
 // Options are taken in order: the first --help or --version, or the first
 // error, decides; operands and the clash of --quiet with --plot are looked
 // at once every option is read. Without arguments the program runs the
@@ -40,6 +40,7 @@ struct CommandLine {
   bool plot = false;                               // --plot
   bool steps = false;                              // --steps
   bool forgiving = false;                          // --forgiving
+  bool all_roots = false;                          // --all-roots
   bool line_editing = true;                        // off with --no-edit
   int32_t root_decimals = kDefaultRootDecimals;    // --decimals=N
   ExtendedBits tolerance = kDefaultToleranceBits;  // --tolerance=EPS

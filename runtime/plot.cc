@@ -7,6 +7,7 @@
 
 #include "arith/extended.h"
 #include "numbers/real_text.h"
+#include "runtime/all_roots_lines.h"
 #include "runtime/run_state.h"
 
 namespace polyroot {
@@ -165,10 +166,11 @@ class Writer {
 
 struct Layout {
   bool braille;
-  int margin;       // width of the y labels
-  int cells;        // character columns of the graph
-  int axis_row;     // dot row of y = 0
-  int root_column;  // dot column of the root, -1 when none
+  int margin;                   // width of the y labels
+  int cells;                    // character columns of the graph
+  int axis_row;                 // dot row of y = 0
+  int root_column;              // dot column of the root, -1 when none
+  bool marked[kMaxDotColumns];  // dot columns of further marks
   char top[kLabelSize], bottom[kLabelSize];
   size_t top_size, bottom_size;
 };
@@ -179,9 +181,13 @@ void PutCell(Writer& w, const Layout& l, int cell_row, int cell) {
   const int per_row = l.braille ? kBrailleCellRows : 1;
   const int per_column = l.braille ? kBrailleCellColumns : 1;
   const bool on_axis = l.axis_row / per_row == cell_row;
-  if (on_axis && l.root_column >= 0 && l.root_column / per_column == cell) {
-    w.Put(kRootMark);
-    return;
+  if (on_axis) {
+    bool mark = l.root_column >= 0 && l.root_column / per_column == cell;
+    for (int j = 0; j < per_column; ++j) mark = mark || l.marked[cell * per_column + j];
+    if (mark) {
+      w.Put(kRootMark);
+      return;
+    }
   }
   if (!l.braille) {
     if (c.curve[cell_row][cell]) {
@@ -308,6 +314,10 @@ size_t DrawPlot(const PlotRequest& r, char* out) {
   DrawCurve(lo, hi);
   l.axis_row = DotRow(0.0, lo, hi, c.rows);
   l.root_column = r.found ? DotColumn(r.root, lo_x, hi_x, c.columns) : -1;
+  for (int32_t i = 0; i < r.mark_count; ++i) {
+    const int column = DotColumn(r.marks[i], lo_x, hi_x, c.columns);
+    if (column >= 0) l.marked[column] = true;
+  }
 
   Writer w(out);
   for (int row = 0; row < kPlotGraphRows; ++row) PutGraphRow(w, l, row);
@@ -317,9 +327,21 @@ size_t DrawPlot(const PlotRequest& r, char* out) {
 
 void PlotAnswer(const IntervalAnswer& answer) {
   if (Run.plot_columns == 0) return;  // a terminal too narrow for any plot
-  const PlotRequest request{Solver.Coefficients, Solver.Degree,    answer.typed_left,
-                            answer.typed_right,  answer.found,     answer.root,
-                            answer.decimals,     Run.plot_columns, Run.output_encoding};
+  PlotRequest request{Solver.Coefficients, Solver.Degree,    answer.typed_left,
+                      answer.typed_right,  answer.found,     answer.root,
+                      answer.decimals,     Run.plot_columns, Run.output_encoding};
+  static double marks[kMaxRootsDegree];
+  if (Run.all_roots) {
+    // Found by the lines of --all-roots, which come first.
+    const IntervalRoots& roots = AnswerRoots();
+    if (roots.outcome == RootsOutcome::kRoots) {
+      for (int32_t i = 0; i < roots.count && i < kMaxRootsDegree; ++i) {
+        marks[i] = roots.roots[i].lower;  // a double apart at most: the same dot
+      }
+      request.marks = marks;
+      request.mark_count = roots.count < kMaxRootsDegree ? roots.count : kMaxRootsDegree;
+    }
+  }
   WriteAside(plot_text, DrawPlot(request, plot_text));
 }
 

@@ -5,7 +5,8 @@
 // UTF-8 plots draw the curve in braille dots (2 x 4 per character cell)
 // and the axis as a dotted row; every other plot is plain ASCII ('*' for
 // the curve, '-' for the axis).
-// Both mark the root with 'o' and use only characters one column wide.
+// Both mark the root with 'o' (and every root with --all-roots) and use
+// only characters one column wide.
 //
 // The cubic x^3 - 6x^2 + 11x - 6 over "0 1.5" (root 1) in 40 ASCII columns:
 //    0.38378 +                   ***********
@@ -54,6 +55,9 @@ struct PlotRequest {
   int32_t decimals;   // of the root's digits, as the dialogue writes them
   int32_t columns;    // taken as kPlotMinColumns..kPlotMaxColumns
   Encoding encoding;  // kUtf8: braille; kCp932: ASCII
+  // Further points marked 'o' on the axis (--all-roots: every root).
+  const double* marks = nullptr;
+  int32_t mark_count = 0;
 };
 
 // Forms the plot's kPlotLines lines, each ended by CR LF, into `out`
@@ -67,7 +71,8 @@ int32_t PlotColumns(int32_t terminal_columns);
 
 // The dialogue's answer hook for --plot: draws the answered interval with
 // the dialogue's polynomial and writes it beside the dialogue
-// (WriteAside), after the answer's line; nothing when the run's plot
+// (WriteAside), after the answer's line and after the lines of
+// --all-roots, whose roots it marks too; nothing when the run's plot
 // columns are 0.
 void PlotAnswer(const IntervalAnswer& answer);
 

@@ -6,6 +6,7 @@
 #include "errors/pending_io_error.h"
 #include "numbers/real_text.h"
 #include "platform/write_all.h"
+#include "runtime/all_roots_lines.h"
 #include "runtime/run_state.h"
 #include "runtime/steps.h"
 #include "streams/input.h"
@@ -66,6 +67,14 @@ platform::Console& QuietDialogueSink() { return sink; }
 void QuietAnswer(const IntervalAnswer& answer) {
   if (StandardInput.numbers_in_last_statement == 0) return;  // no interval was left to read
   ++Run.quiet_intervals;
+  if (Run.all_roots) {
+    static char roots_line[kAllRootsQuietCapacity];
+    const IntervalRoots& roots = FindAnswerRoots(answer);
+    if (HoldsNoRoot(roots)) Run.interval_without_root = true;
+    WriteQuietLine(roots_line, AllRootsQuietLine(roots, answer.decimals, roots_line));
+    if (Run.steps) QuietStepsAnswer(answer);
+    return;
+  }
   char line[kRealTextSize + 1];
   size_t n;
   if (answer.found) {

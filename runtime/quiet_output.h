@@ -5,10 +5,14 @@
 //   the root's digits as the dialogue writes them   "1.00000000", "-1.41421356"
 //   kQuietNoSignChange when there is no sign change  "no sign change"
 //   kQuietOverflow (--forgiving) when its computation overflowed  "overflow"
+// or, with --all-roots, every root in the interval (runtime/
+// all_roots_lines.h): "1.00000000*2", "-1.00000000 1.00000000",
+// "no real root".
 // An interval cycle whose interval read met the end of input (no number
 // left in the input: an answer "y" after the last interval, or input that
 // ended sooner) runs as in the dialogue but has no line. The exit code is
-// 0 when every interval had a root and kExitNoSignChange when one had not;
+// 0 when every interval had a root and kExitNoSignChange when one had not
+// (with --all-roots: held none);
 // a run that ended before its first interval says so on standard error and
 // gives kExitNoInterval, so that a script never takes empty output for
 // success. With --steps each interval's steps follow its line, on standard

@@ -35,6 +35,7 @@ struct RunState {
   int32_t quiet_intervals = 0;         // quiet: the intervals the input held so far
   int32_t plot_columns = 0;            // --plot: the plot's width; 0 without a plot
   bool steps = false;                  // --steps: the search's steps after each answer
+  bool all_roots = false;              // --all-roots: every root after each answer
   const char* command_name = nullptr;  // RunOptions::command_name
 };
 

@@ -24,7 +24,7 @@ namespace {
 
 // Start values, the floating-point unit and the two streams, not yet open.
 // In quiet mode the dialogue writes into a sink and the answer hook writes
-// the lines; options that add lines (the steps, a plot) add them through
+// the lines; options that add lines (every root, the steps, a plot) add them through
 // the hook.
 void CoreStep(platform::Console& console, const platform::Process& process,
               const RunOptions& options) {
@@ -38,7 +38,7 @@ void CoreStep(platform::Console& console, const platform::Process& process,
     settings.answer_hook = QuietAnswer;
     settings.note_hook = QuietNote;
     settings.note_encoding = options.diagnostic_encoding;
-  } else if (options.plot || options.steps) {
+  } else if (options.plot || options.steps || options.all_roots) {
     settings.answer_hook = AddLinesAfterAnswer;
   }
   ResetSolverState(settings);
@@ -81,6 +81,7 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   Run.command_name = options.command_name;
   Run.plot_columns = options.plot ? PlotColumns(options.plot_columns) : 0;
   Run.steps = options.steps;
+  Run.all_roots = options.all_roots;
   Run.process = &process;
   char* const utf8_name = Run.program_name[kUtf8];
   Run.program_name_size[kUtf8] = process.ProgramFileName(utf8_name, kProgramNameCapacity);

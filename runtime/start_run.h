@@ -26,6 +26,7 @@ struct RunOptions {
   bool quiet = false;                              // runtime/quiet_output.h
   bool plot = false;                               // runtime/plot.h; not with `quiet`
   bool forgiving = false;                          // solver/forgiving.h
+  bool all_roots = false;                          // runtime/all_roots_lines.h
   int32_t plot_columns = kPlotDefaultColumns;
   bool steps = false;  // runtime/steps.h: a table, or in quiet mode lines on standard error
   // The name that the program's GNU-style lines give it, as usage errors

@@ -23,7 +23,7 @@ import sys
 
 # From the ground up. The systems share the top floor and never include
 # each other.
-FLOORS = ["text", "arith", "errors", "platform", "numbers", "streams", "solver", "runtime"]
+FLOORS = ["text", "arith", "roots", "errors", "platform", "numbers", "streams", "solver", "runtime"]
 SYSTEMS = ["posix", "windows", "web"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

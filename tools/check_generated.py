@@ -15,7 +15,7 @@ import tempfile
 # Each generator and the files it writes, relative to the source root.
 GENERATED = {
     "tools/gen_texts.py": ["solver/dialogue_texts.inc", "runtime/usage_texts.inc",
-                           "errors/message_table.inc"],
+                           "runtime/all_roots_texts.inc", "errors/message_table.inc"],
     "tools/gen_powers_of_ten.py": ["numbers/powers_of_ten.inc"],
     "tools/gen_cp932_table.py": ["text/cp932_table.inc"],
 }

@@ -41,6 +41,25 @@ DIALOGUE = [
     ("kNoteOverflow", "この区間では計算の値が大きくなりすぎ、解を求められません"),
 ]
 
+# The lines that --all-roots adds after an interval's answer
+# (runtime/all_roots_lines.h puts them together).
+ALL_ROOTS = [
+    ("kHeading", "区間内のすべての実数解："),
+    ("kHeadingDespiteNoSignChange", "異符号になる２点は見つかりませんでしたが、区間内に実数解があります："),
+    ("kRootBefore", "  ｘ＝"),
+    ("kMultipleBefore", "（"),
+    ("kMultipleAfter", "重解）"),
+    ("kNoRealRoot", "この区間に実数解はありません"),
+    ("kNoRealRootDespiteAnswer", "上の答えは丸め誤差によるもので、この区間に実数解はありません"),
+    ("kEveryNumber", "係数がすべて 0 なので、すべての実数が解です"),
+    ("kNotFinite", "係数か区間の端が有限の数でないため、解を調べられません"),
+    ("kTrueDecimalsBefore", "    （確かなのは小数第"),
+    ("kTrueDecimalsAfter", "位まで："),
+    ("kTrueUnits", "    （確かなのは一の位まで："),
+    ("kTrueEnd", "）"),
+    ("kNoTrueDigit", "    （一の位も確かではありません）"),
+]
+
 # Message table: id -> text. "%s" a text, "%d" a signed decimal, "%x" an
 # unsigned upper-case hexadecimal, "%p" eight hexadecimal digits; "%1:s"
 # takes argument 1. "\n" in the report template is the single byte 10.
@@ -130,6 +149,20 @@ USAGE = [
      "      degree is 1 to 9; an interval that overflows is explained and the\n"
      "      run goes on; the echo shows the coefficients as read; input that\n"
      "      ends before the polynomial and an interval gives no answer\n"
+     "  --all-roots\n"
+     "      各区間の答えのあとに、閉区間内のすべての実数解を重複度とともに確実に\n"
+     "      求めて表示 (--plot ではすべての解に o)。表示する小数はすべて正しい桁で、\n"
+     "      倍精度で決まらない桁があればそう書き添える。-q では区間ごとに 1 行:\n"
+     "      解を小さい順に空白 1 つで区切り、m 重解 (m > 1) は \"解*m\"、\n"
+     "      解がなければ \"no real root\" (終了コード 3)、係数がすべて 0 なら\n"
+     "      \"every number\"\n"
+     "      after each answer, every real root in the closed interval, with its\n"
+     "      multiplicity, found with certainty (each marked o by --plot); every\n"
+     "      decimal shown is true, and a note says where a double cannot tell.\n"
+     "      With -q one line per interval: the roots in increasing order\n"
+     "      separated by one space, a root of multiplicity m > 1 as ROOT*m,\n"
+     "      \"no real root\" when there is none (exit status 3), \"every number\"\n"
+     "      for all-zero coefficients\n"
      "  --no-edit  端末で行編集と履歴を使わない\n"
      "             no line editing or history at a terminal\n"
      "  --help     この説明を表示して終了 / show this help and exit\n"
@@ -145,6 +178,18 @@ USAGE = [
      "                     at a terminal: a plot after each answer\n"
      "  polyroot --forgiving  端末で対話し、打ち間違えた数は聞き直す\n"
      "                        at a terminal: a mistyped number is asked again\n"
+     "\n"
+     "--all-roots -q の例 / examples (次数、係数、区間 / degree, coefficients, interval):\n"
+     "  printf '2\\n1\\n0\\n-1\\n-2 2\\n' | polyroot -q --all-roots\n"
+     "                              -> -1.00000000 1.00000000\n"
+     "  x^3-6x^2+11x-6   (3 1 -6 11 -6, 0 4)    -> 1.00000000 2.00000000 3.00000000\n"
+     "  x^4-5x^2+4       (4 1 0 -5 0 4, -3 3)\n"
+     "                              -> -2.00000000 -1.00000000 1.00000000 2.00000000\n"
+     "  x^2-2x+1         (2 1 -2 1, 0 2)        -> 1.00000000*2\n"
+     "                   対話では符号変化なし / the dialogue finds no sign change\n"
+     "  x^2-2.001x+1.001 (2 1 -2.001 1.001, 0 2) -> 1.00000000 1.00100000\n"
+     "  x^3-3x^2+3x-1    (3 1 -3 3 -1, 0 3)     -> 1.00000000*3\n"
+     "                   対話の答えは 0.99999976 / the dialogue answers 0.99999976\n"
      "\n"
      "終了コード / exit status: 0 正常 / normal end, 1 エラー報告 / error report,\n"
      "2 コマンド行の誤り / command-line error,\n"
@@ -199,6 +244,21 @@ USAGE.append((
     "      degree is 1 to 9; an interval that overflows is explained and the\n"
     "      run goes on; the echo shows the coefficients as read; input that\n"
     "      ends before the polynomial and an interval gives no answer\n"
+    "  --all-roots\n"
+    "      各区間の答えのあとに、閉区間内のすべての実数解を重複度とともに確実に\n"
+    "      求めて表示 (--plot ではすべての解に o)。表示する小数はすべて正しい桁で、\n"
+    "      倍精度で決まらない桁があればそう書き添える。-q では区間ごとに 1 行:\n"
+    "      解を小さい順に空白 1 つで区切り、m 重解 (m > 1) は \"解*m\"、\n"
+    "      解がなければ \"no real root\" (終了コード 3)、係数がすべて 0 なら\n"
+    "      \"every number\"\n"
+    "      after each answer, every real root in the closed interval, with its\n"
+    "      multiplicity, found with certainty (each marked o by --plot); every\n"
+    "      decimal shown is true, and a note says where a double cannot tell.\n"
+    "      With -q one line per interval: the roots in increasing order\n"
+    "      separated by one space, a root of multiplicity m > 1 as ROOT*m,\n"
+    "      \"no real root\" when there is none (exit status 3), \"every number\"\n"
+    "      for all-zero coefficients\n"
+    
     "  /?, --help この説明を表示して終了 / show this help and exit\n"
     "  --version  版を表示して終了 / show the version and exit\n"
     "\n"
@@ -287,6 +347,15 @@ def main(out_dir="."):
         f.write("// Each: code page 932 bytes, their count, the UTF-8 form, its count.\n")
         for name, text in USAGE:
             f.write("inline constexpr Text %s{%s};\n" % (name, entry(text)))
+    with open(os.path.join(out_dir, "runtime/all_roots_texts.inc"), "w", encoding="utf-8") as f:
+        f.write(HEADER)
+        f.write("// Each: code page 932 bytes, their count, the UTF-8 form, its count.\n")
+        for name, text in ALL_ROOTS:
+            f.write("// %s\ninline constexpr Text %s{%s};\n" % (text, name, entry(text)))
+        f.write("inline constexpr const Text* kAllRootsTexts[] = {\n")
+        for name, _ in ALL_ROOTS:
+            f.write("    &%s,\n" % name)
+        f.write("};\n")
     with open(os.path.join(out_dir, "errors/message_table.inc"), "w", encoding="utf-8") as f:
         f.write(HEADER)
         f.write("// Each: id, then code page 932 bytes, their count, the UTF-8 form, its count.\n")

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/all_roots_lines.h"
 #include "support/dialogue_text.h"
 #include "support/plot_lines.h"
 #include "support/process_runner.h"
@@ -215,6 +216,38 @@ TEST_P(DialogueTest, WithPlotOrDecimals8TheDialogueKeepsEveryByte) {
     EXPECT_TRUE(SameBytes(run.expected, dialogue)) << run.arguments.back();
     if (!run.answer_marks.empty()) {
       EXPECT_GT(result.out.size(), dialogue.size()) << "no plot with " << run.arguments.back();
+    }
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.Status();
+    EXPECT_EQ(result.err, "") << Readable(result.err);
+  }
+}
+
+// --all-roots only adds lines after each answer, in both encodings, and
+// with --plot its lines come first: removing them (and the plots) leaves
+// every byte of the dialogue and its exit code.
+TEST_P(DialogueTest, WithAllRootsTheDialogueKeepsEveryByte) {
+  const DialogueCase& c = GetParam();
+  struct Run {
+    std::vector<std::string> arguments;
+    bool utf8;
+  };
+  for (const Run& run :
+       {Run{{"--all-roots"}, false}, Run{{"--all-roots", "--encoding=utf-8"}, true},
+        Run{{"--plot", "--all-roots"}, false}}) {
+    ProcessOptions options;
+    options.input = c.input;
+    options.arguments = run.arguments;
+    const ProcessResult result = RunProcess(options);
+    ASSERT_FALSE(result.timed_out) << Readable(result.out);
+    std::vector<std::string> added;
+    std::string dialogue = WithoutAllRootsLines(result.out, run.utf8, &added);
+    if (run.arguments.front() == "--plot") {
+      dialogue = WithoutPlots(dialogue, {ToCp932(kRootMark), ToCp932(kNoSignChangeLine)});
+    }
+    const std::string expected = run.utf8 ? c.expected : ToCp932(c.expected);
+    EXPECT_TRUE(SameBytes(expected, dialogue)) << run.arguments.back();
+    for (const std::string& lines : added) {
+      EXPECT_FALSE(lines.empty()) << "an answer without lines of its roots";
     }
     EXPECT_EQ(result.exit_code, c.exit_code) << result.Status();
     EXPECT_EQ(result.err, "") << Readable(result.err);

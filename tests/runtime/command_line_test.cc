@@ -232,6 +232,29 @@ TEST(CommandLine, SlashQuestionMarkOnWindows) {
             "polyroot: extra operand '/?'\nTry 'polyroot --help' for more information.\n");
 }
 
+// --all-roots, shortened as far as no other option begins the same way,
+// with quiet lines and with a plot; a value it does not take.
+TEST(CommandLine, AllRoots) {
+  EXPECT_FALSE(Parse({}).all_roots);
+  EXPECT_FALSE(Parse({"--plot", "-q"}).all_roots);
+  for (const char* name : {"--all-roots", "--all", "--a"}) {
+    const CommandLine got = Parse({name});
+    EXPECT_EQ(got.action, Action::kRun) << name;
+    EXPECT_TRUE(got.all_roots) << name;
+  }
+  const CommandLine quiet = Parse({"-q", "--all-roots", "--decimals=3"});
+  EXPECT_TRUE(quiet.quiet && quiet.all_roots);
+  EXPECT_EQ(quiet.root_decimals, 3);
+  EXPECT_EQ(quiet.action, Action::kRun);
+  const CommandLine plot = Parse({"--all-roots", "--plot"});
+  EXPECT_TRUE(plot.plot && plot.all_roots);
+  const CommandLine got = Parse({"--all-roots=1"});
+  EXPECT_EQ(got.action, Action::kUsageError);
+  EXPECT_EQ(std::string(got.usage_message, got.usage_message_size),
+            "polyroot: option '--all-roots' doesn't allow an argument\n"
+            "Try 'polyroot --help' for more information.\n");
+}
+
 // An argument too long for the message is cut, and the message still ends
 // with a line end inside its room.
 TEST(CommandLine, LongArgumentIsCut) {

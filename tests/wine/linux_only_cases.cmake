@@ -1,7 +1,7 @@
 # Which end-to-end tests run against the Windows build through Wine, and the
 # cases among them that test what only the Linux build does (gtest patterns).
 set(POLYROOT_WINE_SUITES
-    "e2e*:WindowsTest.*:CommandLine/*:Options/*:QuietOutput.*:DecimalsOption.*:ToleranceOption.*:PlotOption.*:StepsOption.*")
+    "e2e*:WindowsTest.*:CommandLine/*:Options/*:QuietOutput.*:DecimalsOption.*:ToleranceOption.*:PlotOption.*:StepsOption.*:AllRootsOption.*")
 
 set(POLYROOT_LINUX_ONLY_CASES
     # The line-end filter: on Linux a lone LF is taken as CR LF; on Windows the
