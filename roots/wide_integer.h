@@ -22,6 +22,17 @@
 #define _GLIBCXX_IOSTREAM 1
 #define POLYROOT_GUARDED_IOSTREAM 1
 #endif
+// Boost's checks (a division by zero, a negative value where none may be)
+// build a std exception for BOOST_THROW_EXCEPTION; with exceptions off the
+// exception is only handed to boost::throw_exception, but building it
+// links the standard library's exception classes, and with them the C++
+// exception machinery and its relocations at every start. None of the
+// checks can fail here (the divisors are proven nonzero, the values
+// given to msb and lsb positive), so the macro traps without building
+// anything: were one reached, it is a fault of the program, reported as one.
+#include <boost/throw_exception.hpp>
+#undef BOOST_THROW_EXCEPTION
+#define BOOST_THROW_EXCEPTION(x) __builtin_trap()
 #include <boost/multiprecision/cpp_int.hpp>
 #if defined(POLYROOT_GUARDED_IOSTREAM)
 #undef _GLIBCXX_IOSTREAM
