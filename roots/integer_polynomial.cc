@@ -168,7 +168,7 @@ void DivideExactly(WorkInteger* values, int32_t count, const WorkInteger& diviso
   for (int32_t right = 64; right < quotient_bits;) {
     right = 2 * right < quotient_bits ? 2 * right : quotient_bits;
     const WorkInteger mask = (WorkInteger(1) << static_cast<unsigned>(right)) - 1;
-    WorkInteger t = (d * inverse) & mask;
+    WorkInteger t = ((d & mask) * inverse) & mask;  // only the low bits count
     t = (mask + 3 - t) & mask;  // 2 - d x modulo 2^right, kept positive
     inverse = (inverse * t) & mask;
   }
@@ -176,7 +176,7 @@ void DivideExactly(WorkInteger* values, int32_t count, const WorkInteger& diviso
   for (int32_t i = 0; i < count; ++i) {
     const int32_t sign = values[i].sign() * (negative ? -1 : 1);
     if (sign == 0) continue;
-    WorkInteger magnitude = abs(values[i]) >> twos;
+    WorkInteger magnitude = (abs(values[i]) >> twos) & mask;  // only the low bits count
     magnitude = (magnitude * inverse) & mask;
     values[i] = sign < 0 ? WorkInteger(-magnitude) : magnitude;
   }
