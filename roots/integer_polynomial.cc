@@ -169,7 +169,7 @@ void DivideExactly(WorkInteger* values, int32_t count, const WorkInteger& diviso
     right = 2 * right < quotient_bits ? 2 * right : quotient_bits;
     const WorkInteger mask = (WorkInteger(1) << static_cast<unsigned>(right)) - 1;
     WorkInteger t = ((d & mask) * inverse) & mask;  // only the low bits count
-    t = (mask + 3 - t) & mask;  // 2 - d x modulo 2^right, kept positive
+    t = (mask + 3 - t) & mask;                      // 2 - d x modulo 2^right, kept positive
     inverse = (inverse * t) & mask;
   }
   const WorkInteger mask = (WorkInteger(1) << static_cast<unsigned>(quotient_bits)) - 1;
