@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "arith/bit_cast.h"
-
 namespace polyroot {
 namespace {
 
@@ -60,19 +58,9 @@ namespace {
 // acc * odd * 2^e + c[i]; with e < 0 c[i] is shifted by t (degree - i)
 // instead. *scale is the power of two the result is to be multiplied by.
 int32_t ExactHorner(const KeptPolynomial& p, double x, ValueInteger* acc, int64_t* scale) {
-  const uint64_t bits = BitCast<uint64_t>(x);
-  const int32_t field = static_cast<int32_t>((bits >> 52) & 0x7FF);
-  uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
-  int32_t exponent = -1074;
-  if (field != 0) {
-    significand |= uint64_t{1} << 52;
-    exponent = field - 1075;
-  }
-  const int trailing = __builtin_ctzll(significand);
-  significand >>= trailing;
-  exponent += trailing;
-  const int64_t odd =
-      (bits >> 63) != 0 ? -static_cast<int64_t>(significand) : static_cast<int64_t>(significand);
+  const DyadicParts parts = PartsOf(x);
+  const int64_t odd = parts.odd;
+  const int32_t exponent = parts.exponent;
   *acc = ValueInteger(p.c[p.degree]);
   ValueInteger term;
   for (int32_t i = p.degree - 1; i >= 0; --i) {

@@ -7,28 +7,6 @@
 namespace polyroot {
 namespace {
 
-// A finite nonzero double as odd * 2^exponent, exactly.
-struct DyadicParts {
-  int64_t odd;
-  int32_t exponent;
-};
-
-DyadicParts PartsOf(double x) {
-  const uint64_t bits = BitCast<uint64_t>(x);
-  const int32_t field = static_cast<int32_t>((bits >> 52) & 0x7FF);
-  uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
-  int32_t exponent = -1074;  // subnormal
-  if (field != 0) {
-    significand |= uint64_t{1} << 52;
-    exponent = field - 1075;
-  }
-  const int trailing = __builtin_ctzll(significand);
-  significand >>= trailing;
-  exponent += trailing;
-  const int64_t odd = static_cast<int64_t>(significand);
-  return {(bits >> 63) != 0 ? -odd : odd, exponent};
-}
-
 // Euclid's algorithm by remainders, a limb of quotient or more a step:
 // Boost's gcd goes a bit a step (binary), many times slower at these sizes.
 WorkInteger CommonDivisor(WorkInteger a, WorkInteger b) {
@@ -88,6 +66,22 @@ int PseudoRemainder(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolyno
 }
 
 }  // namespace
+
+DyadicParts PartsOf(double x) {
+  const uint64_t bits = BitCast<uint64_t>(x);
+  const int32_t field = static_cast<int32_t>((bits >> 52) & 0x7FF);
+  uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
+  int32_t exponent = -1074;  // subnormal
+  if (field != 0) {
+    significand |= uint64_t{1} << 52;
+    exponent = field - 1075;
+  }
+  const int trailing = __builtin_ctzll(significand);
+  significand >>= trailing;
+  exponent += trailing;
+  const int64_t odd = static_cast<int64_t>(significand);
+  return {(bits >> 63) != 0 ? -odd : odd, exponent};
+}
 
 bool PolynomialOfDoubles(const double* coefficients, int32_t degree, WorkPolynomial* out) {
   *out = WorkPolynomial{};

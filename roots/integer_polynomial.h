@@ -49,6 +49,14 @@ struct IntegerPolynomial {
 
 using WorkPolynomial = IntegerPolynomial<WorkInteger>;
 
+// A finite nonzero double as odd * 2^exponent, exactly: 0.75 -> {3, -2},
+// -6 -> {-3, 1}, the smallest subnormal -> {1, -1074}.
+struct DyadicParts {
+  int64_t odd;
+  int32_t exponent;
+};
+DyadicParts PartsOf(double x);
+
 // The polynomial sum(coefficients[i] x^i, i = 0..degree) times the power of
 // two that makes every coefficient an integer with no common factor of two
 // left. Every coefficient must be finite. Returns false for the zero

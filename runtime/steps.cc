@@ -108,10 +108,35 @@ bool EnoughDigits(const StepsRecord& r, int32_t max_digits, StepsNumberForm* for
   return true;
 }
 
+// Bytes gathered into pieces for the sink: a line is appended whole, and
+// the piece goes to the sink when the next line might not fit.
+class Pieces {
+ public:
+  explicit Pieces(StepsSink sink) : sink_(sink) {}
+  void Append(const char* bytes, size_t size) {
+    if (size > sizeof piece_ - size_) size = sizeof piece_ - size_;
+    std::memcpy(piece_ + size_, bytes, size);
+    size_ += size;
+  }
+  // After a line end: room is kept for the next line and a heading.
+  void LineDone() {
+    if (size_ + 2 * kStepsMaxLine > sizeof piece_) Flush();
+  }
+  void Flush() {
+    if (size_ != 0) sink_(piece_, size_);
+    size_ = 0;
+  }
+
+ private:
+  StepsSink sink_;
+  size_t size_ = 0;
+  char piece_[16 * kStepsMaxLine];
+};
+
 // The table's lines, gathered into pieces for the sink.
 class Table {
  public:
-  Table(Encoding encoding, StepsSink sink) : encoding_(encoding), sink_(sink) {}
+  Table(Encoding encoding, StepsSink sink) : encoding_(encoding), pieces_(sink) {}
 
   // A cell right-aligned in `width` columns, after the gap (or the indent).
   void Put(const Cell& cell, size_t width) { Aligned(cell.bytes, cell.size, cell.size, width); }
@@ -130,11 +155,11 @@ class Table {
     Append(cell.bytes, cell.size);
   }
   // Hands what is gathered to the sink: call it once the table is drawn.
-  void Finish() { Flush(); }
+  void Finish() { pieces_.Flush(); }
   void EndLine() {
     Append("\r\n", 2);
     line_started_ = false;
-    if (size_ + 2 * kStepsMaxLine > sizeof piece_) Flush();  // room for a heading too
+    pieces_.LineDone();
   }
 
  private:
@@ -156,21 +181,11 @@ class Table {
   void Blanks(size_t n) {
     for (size_t i = 0; i < n; ++i) Append(" ", 1);
   }
-  void Append(const char* bytes, size_t size) {
-    if (size > sizeof piece_ - size_) size = sizeof piece_ - size_;
-    std::memcpy(piece_ + size_, bytes, size);
-    size_ += size;
-  }
-  void Flush() {
-    if (size_ != 0) sink_(piece_, size_);
-    size_ = 0;
-  }
+  void Append(const char* bytes, size_t size) { pieces_.Append(bytes, size); }
 
   Encoding encoding_;
-  StepsSink sink_;
+  Pieces pieces_;
   bool line_started_ = false;
-  size_t size_ = 0;
-  char piece_[16 * kStepsMaxLine];
 };
 
 size_t Wider(size_t a, size_t b) { return a > b ? a : b; }
@@ -272,37 +287,25 @@ void DrawHalvings(Table& t, const StepsRecord& r, StepsNumberForm form) {
 // The quiet lines, gathered like the table's.
 class Lines {
  public:
-  explicit Lines(StepsSink sink) : sink_(sink) {}
+  explicit Lines(StepsSink sink) : pieces_(sink) {}
   Lines& operator<<(const char* text) {
-    Append(text, std::strlen(text));
+    pieces_.Append(text, std::strlen(text));
     return *this;
   }
   Lines& operator<<(const Cell& cell) {
-    Append(cell.bytes, cell.size);
+    pieces_.Append(cell.bytes, cell.size);
     return *this;
   }
-  void Finish() { Flush(); }
+  void Finish() { pieces_.Flush(); }
   // A new line's first field: the interval's number.
   void Start(int32_t interval) { *this << Integer(interval); }
   void End() {
-    Append("\n", 1);
-    if (size_ + 2 * kStepsMaxLine > sizeof piece_) Flush();  // room for a heading too
+    pieces_.Append("\n", 1);
+    pieces_.LineDone();
   }
 
  private:
-  void Append(const char* bytes, size_t size) {
-    if (size > sizeof piece_ - size_) size = sizeof piece_ - size_;
-    std::memcpy(piece_ + size_, bytes, size);
-    size_ += size;
-  }
-  void Flush() {
-    if (size_ != 0) sink_(piece_, size_);
-    size_ = 0;
-  }
-
-  StepsSink sink_;
-  size_t size_ = 0;
-  char piece_[16 * kStepsMaxLine];
+  Pieces pieces_;
 };
 
 const char* QuietStopWord(const StepsRecord& r, bool found) {
