@@ -18,10 +18,10 @@ constexpr int32_t kSmallestScaledExponent = -1000;
 
 // The double nearest to x / 2^scale, x of `bits` bits, to within 2^-52
 // relative: its top 64 bits converted, then scaled.
-double ScaledValue(const StoredInteger& x, int32_t bits, int32_t scale) {
-  const StoredInteger magnitude = abs(x);
+double ScaledValue(const WideInteger& x, int32_t bits, int32_t scale) {
+  const WideInteger magnitude = abs(x);
   const int32_t drop = bits > 64 ? bits - 64 : 0;
-  const StoredInteger top = magnitude >> static_cast<unsigned>(drop);
+  const WideInteger top = magnitude >> static_cast<unsigned>(drop);
   const double value = std::ldexp(static_cast<double>(top.convert_to<uint64_t>()), drop - scale);
   return x.sign() < 0 ? -value : value;
 }
@@ -33,21 +33,17 @@ void Keep(const WorkPolynomial& p, KeptPolynomial* out) {
   int32_t largest = 0;
   for (int32_t i = 0; i < kPolynomialTerms; ++i) {
     out->bits[i] = i <= p.degree ? BitLength(p.c[i]) : 0;
-  }
-  for (int32_t i = 0; i < kPolynomialTerms; ++i) {
-    const int32_t bits = i <= p.degree ? BitLength(p.c[i]) : 0;
-    TrapUnlessFits<kStoredBits>(bits);
-    out->c[i] = i <= p.degree ? StoredInteger(p.c[i]) : StoredInteger(0);
-    if (bits > largest) largest = bits;
+    TrapUnlessWithin(out->bits[i], kStoredBits);
+    out->c[i] = i <= p.degree ? WideInteger(p.c[i]) : WideInteger(0);
+    if (out->bits[i] > largest) largest = out->bits[i];
   }
   const int32_t scale = largest - 1;
   out->filtered = p.degree >= 0;
   for (int32_t i = 0; i < kPolynomialTerms; ++i) {
     out->scaled[i] = 0.0;
-    if (i > p.degree || out->c[i].is_zero()) continue;
-    const int32_t bits = BitLength(out->c[i]);
-    if (bits - 1 - scale < kSmallestScaledExponent) out->filtered = false;
-    out->scaled[i] = ScaledValue(out->c[i], bits, scale);
+    if (out->bits[i] == 0) continue;
+    if (out->bits[i] - 1 - scale < kSmallestScaledExponent) out->filtered = false;
+    out->scaled[i] = ScaledValue(out->c[i], out->bits[i], scale);
   }
 }
 
@@ -57,19 +53,19 @@ namespace {
 // (e >= 0), by Horner's rule on integers: with e >= 0 every step is
 // acc * odd * 2^e + c[i]; with e < 0 c[i] is shifted by t (degree - i)
 // instead. *scale is the power of two the result is to be multiplied by.
-int32_t ExactHorner(const KeptPolynomial& p, double x, ValueInteger* acc, int64_t* scale) {
+int32_t ExactHorner(const KeptPolynomial& p, double x, WideInteger* acc, int64_t* scale) {
   const DyadicParts parts = PartsOf(x);
   const int64_t odd = parts.odd;
   const int32_t exponent = parts.exponent;
-  *acc = ValueInteger(p.c[p.degree]);
-  ValueInteger term;
+  *acc = WideInteger(p.c[p.degree]);
+  WideInteger term;
   for (int32_t i = p.degree - 1; i >= 0; --i) {
     *acc *= odd;
     if (exponent >= 0) {
       *acc <<= static_cast<unsigned>(exponent);
-      *acc += ValueInteger(p.c[i]);
+      *acc += WideInteger(p.c[i]);
     } else if (!p.c[i].is_zero()) {
-      term = ValueInteger(p.c[i]);
+      term = WideInteger(p.c[i]);
       term <<= static_cast<unsigned>(-exponent * (p.degree - i));
       *acc += term;
     }
@@ -83,7 +79,7 @@ int32_t ExactHorner(const KeptPolynomial& p, double x, ValueInteger* acc, int64_
 int32_t ExactSignAt(const KeptPolynomial& p, double x) {
   if (p.degree < 0) return 0;
   if (x == 0.0) return p.c[0].sign();
-  ValueInteger acc;
+  WideInteger acc;
   int64_t scale;
   return ExactHorner(p, x, &acc, &scale);
 }
@@ -92,10 +88,10 @@ int32_t ExactValueAt(const KeptPolynomial& p, double x, double* mantissa, int64_
   *mantissa = 0.0;
   *exponent = 0;
   if (p.degree < 0) return 0;
-  ValueInteger acc;
+  WideInteger acc;
   int64_t scale = 0;
   if (x == 0.0) {
-    acc = ValueInteger(p.c[0]);
+    acc = WideInteger(p.c[0]);
   } else {
     ExactHorner(p, x, &acc, &scale);
   }
@@ -103,7 +99,7 @@ int32_t ExactValueAt(const KeptPolynomial& p, double x, double* mantissa, int64_
   if (sign == 0) return 0;
   const int32_t bits = BitLength(acc);
   const int32_t drop = bits > 64 ? bits - 64 : 0;
-  const ValueInteger top = abs(acc) >> static_cast<unsigned>(drop);
+  const WideInteger top = abs(acc) >> static_cast<unsigned>(drop);
   const double magnitude = static_cast<double>(top.convert_to<uint64_t>());
   *mantissa = sign < 0 ? -magnitude : magnitude;
   *exponent = scale + drop;

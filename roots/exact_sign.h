@@ -17,7 +17,7 @@ namespace polyroot {
 
 struct KeptPolynomial {
   int32_t degree = -1;
-  StoredInteger c[kPolynomialTerms];
+  WideInteger c[kPolynomialTerms];
   // The coefficients divided by one power of two (the largest in [1, 2)),
   // rounded to double; only when none of them is below 2^-1000 then.
   bool filtered = false;
@@ -42,7 +42,7 @@ int32_t FilteredSignAt(const KeptPolynomial& p, double x);
 // step of the narrowing.
 int32_t ExactValueAt(const KeptPolynomial& p, double x, double* mantissa, int64_t* exponent);
 
-// The same, always by the exact route (for tests of the filter).
+// The sign of p(x) by the exact route alone (for tests of the filter).
 int32_t ExactSignAt(const KeptPolynomial& p, double x);
 
 }  // namespace polyroot

@@ -9,7 +9,7 @@ namespace {
 
 // Euclid's algorithm by remainders, a limb of quotient or more a step:
 // Boost's gcd goes a bit a step (binary), many times slower at these sizes.
-WorkInteger CommonDivisor(WorkInteger a, WorkInteger b) {
+WideInteger CommonDivisor(WideInteger a, WideInteger b) {
   if (a.sign() < 0) a = -a;
   if (b.sign() < 0) b = -b;
   while (!b.is_zero()) {
@@ -30,21 +30,21 @@ void TrimDegree(WorkPolynomial* p) {
 int PseudoRemainder(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynomial* r,
                     bool full = false) {
   const int32_t db = b.degree;
-  const WorkInteger& lb = b.c[db];
+  const WideInteger& lb = b.c[db];
   const int32_t lb_bits = BitLength(lb);
   int sign = 1;
   int32_t steps = 0;
   *r = a;
   while (r->degree >= db) {
     const int32_t d = r->degree;
-    const WorkInteger lead = r->c[d];
+    const WideInteger lead = r->c[d];
     const int32_t lead_bits = BitLength(lead);
     for (int32_t i = 0; i < d; ++i) {
-      TrapUnlessFits<kWorkBits>(BitLength(r->c[i]) + lb_bits + 1);
+      TrapUnlessWithin(BitLength(r->c[i]) + lb_bits + 1, kWorkBits);
       r->c[i] *= lb;
     }
     for (int32_t j = 0; j < db; ++j) {
-      TrapUnlessFits<kWorkBits>(lead_bits + BitLength(b.c[j]) + 1);
+      TrapUnlessWithin(lead_bits + BitLength(b.c[j]) + 1, kWorkBits);
       r->c[j + d - db] -= lead * b.c[j];
     }
     r->c[d] = 0;
@@ -57,7 +57,7 @@ int PseudoRemainder(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolyno
   // cancellation skipped are made up here.
   for (; full && steps < a.degree - db + 1; ++steps) {
     for (int32_t i = 0; i <= r->degree; ++i) {
-      TrapUnlessFits<kWorkBits>(BitLength(r->c[i]) + lb_bits + 1);
+      TrapUnlessWithin(BitLength(r->c[i]) + lb_bits + 1, kWorkBits);
       r->c[i] *= lb;
     }
     if (lb.sign() < 0) sign = -sign;
@@ -120,7 +120,7 @@ void Derivative(const WorkPolynomial& p, WorkPolynomial* out) {
 
 void MakePrimitive(WorkPolynomial* p) {
   if (p->degree < 0) return;
-  WorkInteger g = 0;
+  WideInteger g = 0;
   for (int32_t i = 0; i <= p->degree; ++i) {
     if (p->c[i].is_zero()) continue;
     g = CommonDivisor(g, p->c[i]);
@@ -141,9 +141,9 @@ void MakeLeadingPositive(WorkPolynomial* p) {
 // The inverse comes from Newton's step x = x (2 - d x), which doubles the
 // bits that are right; in Boost this is several times faster than its
 // long division, which the remainder sequences spent most of their time in.
-void DivideExactly(WorkInteger* values, int32_t count, const WorkInteger& divisor) {
+void DivideExactly(WideInteger* values, int32_t count, const WideInteger& divisor) {
   const bool negative = divisor.sign() < 0;
-  WorkInteger d = abs(divisor);
+  WideInteger d = abs(divisor);
   const unsigned twos = boost::multiprecision::lsb(d);
   d >>= twos;
   int32_t quotient_bits = 1;
@@ -155,24 +155,24 @@ void DivideExactly(WorkInteger* values, int32_t count, const WorkInteger& diviso
   }
   // The inverse modulo 2^64 in machine words (an odd d0 is its own inverse
   // modulo 8; each step doubles that), then widened.
-  const uint64_t d0 = (d & WorkInteger(~uint64_t{0})).convert_to<uint64_t>();
+  const uint64_t d0 = (d & WideInteger(~uint64_t{0})).convert_to<uint64_t>();
   uint64_t x0 = d0;
   for (int i = 0; i < 5; ++i) x0 *= 2 - d0 * x0;
-  WorkInteger inverse = x0;
+  WideInteger inverse = x0;
   for (int32_t right = 64; right < quotient_bits;) {
     right = 2 * right < quotient_bits ? 2 * right : quotient_bits;
-    const WorkInteger mask = (WorkInteger(1) << static_cast<unsigned>(right)) - 1;
-    WorkInteger t = ((d & mask) * inverse) & mask;  // only the low bits count
+    const WideInteger mask = (WideInteger(1) << static_cast<unsigned>(right)) - 1;
+    WideInteger t = ((d & mask) * inverse) & mask;  // only the low bits count
     t = (mask + 3 - t) & mask;                      // 2 - d x modulo 2^right, kept positive
     inverse = (inverse * t) & mask;
   }
-  const WorkInteger mask = (WorkInteger(1) << static_cast<unsigned>(quotient_bits)) - 1;
+  const WideInteger mask = (WideInteger(1) << static_cast<unsigned>(quotient_bits)) - 1;
   for (int32_t i = 0; i < count; ++i) {
     const int32_t sign = values[i].sign() * (negative ? -1 : 1);
     if (sign == 0) continue;
-    WorkInteger magnitude = (abs(values[i]) >> twos) & mask;  // only the low bits count
+    WideInteger magnitude = (abs(values[i]) >> twos) & mask;  // only the low bits count
     magnitude = (magnitude * inverse) & mask;
-    values[i] = sign < 0 ? WorkInteger(-magnitude) : magnitude;
+    values[i] = sign < 0 ? WideInteger(-magnitude) : magnitude;
   }
 }
 
@@ -186,15 +186,15 @@ void RemainderChain(WorkPolynomial* a, WorkPolynomial* b, WorkPolynomial* r, Kee
                     void* context) {
   // Collins' g and h, from 1 and 1; after each step g is the leading
   // coefficient of the new divisor and h = g^delta / h^(delta - 1), exact.
-  WorkInteger g = 1;
-  WorkInteger h = 1;
+  WideInteger g = 1;
+  WideInteger h = 1;
   while (b->degree > 0) {
     const int32_t delta = a->degree - b->degree;
     // r = lb^(delta + 1) rem(a, b), then divided by g h^delta:
     // r = (lb^(delta + 1) / (g h^delta)) rem(a, b).
     int32_t sign = PseudoRemainder(*a, *b, r, /*full=*/true);
     if (r->degree < 0) return;  // b divides a: b is the last member
-    WorkInteger divisor = g;
+    WideInteger divisor = g;
     for (int32_t i = 0; i < delta; ++i) divisor *= h;
     if (divisor.sign() < 0) sign = -sign;
     if (divisor != 1) DivideExactly(r->c, r->degree + 1, divisor);
@@ -207,10 +207,10 @@ void RemainderChain(WorkPolynomial* a, WorkPolynomial* b, WorkPolynomial* r, Kee
     b = r;
     r = spent;
     g = a->c[a->degree];
-    WorkInteger power = g;
+    WideInteger power = g;
     for (int32_t i = 1; i < delta; ++i) power *= g;
     if (delta > 1) {
-      WorkInteger h_power = h;
+      WideInteger h_power = h;
       for (int32_t i = 2; i < delta; ++i) h_power *= h;
       DivideExactly(&power, 1, h_power);
     }
@@ -237,7 +237,7 @@ bool SquareFreeModuloPrime(const WorkPolynomial& p) {
   uint64_t u[kPolynomialTerms] = {};
   uint64_t v[kPolynomialTerms] = {};
   for (int32_t i = 0; i <= p.degree; ++i) {
-    WorkInteger residue = p.c[i] % kPrime;  // the sign of p.c[i]
+    WideInteger residue = p.c[i] % kPrime;  // the sign of p.c[i]
     if (residue.sign() < 0) residue += kPrime;
     u[i] = residue.convert_to<uint64_t>();
   }
@@ -306,7 +306,7 @@ void ExactQuotient(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynom
   *out = WorkPolynomial{};
   out->degree = a.degree - db;
   for (int32_t k = a.degree - db; k >= 0; --k) {
-    const WorkInteger q = rest.c[db + k] / b.c[db];
+    const WideInteger q = rest.c[db + k] / b.c[db];
     out->c[k] = q;
     for (int32_t j = 0; j <= db; ++j) rest.c[j + k] -= q * b.c[j];
   }

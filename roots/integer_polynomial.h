@@ -26,7 +26,7 @@
 // ((2m - 1 - 2 j1) + j1 (2m + 1 - 2 j1)) 2115, largest at m = 9, j1 = 4:
 // 53 * 2115 = 112095 < kWorkBits = 131072. The greatest common divisors of
 // the square-free decomposition work on factors of P whose degrees add up
-// to at most 9, inside the same bound. TrapUnlessFits checks each product.
+// to at most 9, inside the same bound. TrapUnlessWithin checks each product.
 #ifndef POLYROOT_ROOTS_INTEGER_POLYNOMIAL_H_
 #define POLYROOT_ROOTS_INTEGER_POLYNOMIAL_H_
 
@@ -47,7 +47,7 @@ struct IntegerPolynomial {
   Integer c[kPolynomialTerms];
 };
 
-using WorkPolynomial = IntegerPolynomial<WorkInteger>;
+using WorkPolynomial = IntegerPolynomial<WideInteger>;
 
 // A finite nonzero double as odd * 2^exponent, exactly: 0.75 -> {3, -2},
 // -6 -> {-3, 1}, the smallest subnormal -> {1, -1074}.
