@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "arith/extended.h"
+#include "numbers/integer_text.h"
 #include "numbers/real_text.h"
 #include "runtime/plot.h"
 #include "runtime/run_state.h"
@@ -100,15 +101,8 @@ class LineWriter {
   }
   void Put(char ch) { Put(&ch, 1); }
   void Integer(int32_t n) {
-    char digits[16];
-    size_t count = 0;
-    uint32_t magnitude = static_cast<uint32_t>(n < 0 ? -static_cast<int64_t>(n) : n);
-    do {
-      digits[count++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    if (n < 0) Put('-');
-    while (count > 0) Put(digits[--count]);
+    char digits[kIntegerTextSize];
+    Put(digits, IntegerText(n, digits));
   }
   void EndLine() { Put("\r\n", 2); }
   size_t size() const { return size_; }
