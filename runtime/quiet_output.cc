@@ -72,20 +72,19 @@ void QuietAnswer(const IntervalAnswer& answer) {
     const IntervalRoots& roots = FindAnswerRoots(answer);
     if (HoldsNoRoot(roots)) Run.interval_without_root = true;
     WriteQuietLine(roots_line, AllRootsQuietLine(roots, answer.decimals, roots_line));
-    if (Run.steps) QuietStepsAnswer(answer);
-    return;
-  }
-  char line[kRealTextSize + 1];
-  size_t n;
-  if (answer.found) {
-    n = RealText(ExtendedFromDouble(answer.root), 0, answer.decimals, line);
   } else {
-    n = sizeof kQuietNoSignChange - 1;
-    std::memcpy(line, kQuietNoSignChange, n);
-    Run.interval_without_root = true;
+    char line[kRealTextSize + 1];
+    size_t n;
+    if (answer.found) {
+      n = RealText(ExtendedFromDouble(answer.root), 0, answer.decimals, line);
+    } else {
+      n = sizeof kQuietNoSignChange - 1;
+      std::memcpy(line, kQuietNoSignChange, n);
+      Run.interval_without_root = true;
+    }
+    line[n++] = '\n';
+    WriteQuietLine(line, n);
   }
-  line[n++] = '\n';
-  WriteQuietLine(line, n);
   if (Run.steps) QuietStepsAnswer(answer);
 }
 

@@ -165,13 +165,32 @@ Typed ReadTypedInterval() {
   }
 }
 
-void AskDegree(int32_t) {
+// The statements both dialogues share, inline at each call so that each
+// check keeps its own place (a report's address tells which failed).
+
+[[gnu::always_inline]] inline void WriteTitle() {
+  WriteText(kTitle);
+  WriteLine();
+  CheckIO();
+  WriteLine();
+  CheckIO();
+}
+
+[[gnu::always_inline]] inline void AskDegree(int32_t) {
   WriteText(kDegreePrompt);
   EndWrite();
   CheckIO();
 }
 
-void AskCoefficient(int32_t i) {
+[[gnu::always_inline]] inline void WriteCoefficientHeading() {
+  WriteLine();
+  CheckIO();
+  WriteText(kCoefficientHeading);
+  WriteLine();
+  CheckIO();
+}
+
+[[gnu::always_inline]] inline void AskCoefficient(int32_t i) {
   WriteText(kCoefficientPromptBefore);
   WriteInteger(i, 0);
   WriteText(kCoefficientPromptAfter);
@@ -179,10 +198,27 @@ void AskCoefficient(int32_t i) {
   CheckIO();
 }
 
-void AskInterval(int32_t) {
+[[gnu::always_inline]] inline void AskInterval(int32_t) {
   WriteText(kIntervalPrompt);
   EndWrite();
   CheckIO();
+}
+
+// The repeat question after an interval's answer; false when the run ends:
+// an answer beginning with "N" or "n", or the end of input, where no answer
+// can come any more, so the run ends as if "N" had been typed instead of
+// asking again for ever.
+[[gnu::always_inline]] inline bool AnotherInterval() {
+  WriteLine();
+  CheckIO();
+  WriteText(kRepeatQuestion);
+  EndWrite();
+  CheckIO();
+  s.Answer = ReadChar();
+  SkipLine();
+  CheckIO();
+  if (s.Answer == kEndOfInput) return false;
+  return UpperCase(s.Answer) != kStopAnswer;
 }
 
 // The echo with each coefficient in the fewest digits that read back as
@@ -208,11 +244,7 @@ void AskInterval(int32_t) {
 
 void ReadCoefficients() {
   for (int32_t i = s.Degree; i >= 0; --i) {
-    WriteText(kCoefficientPromptBefore);
-    WriteInteger(i, 0);
-    WriteText(kCoefficientPromptAfter);
-    EndWrite();
-    CheckIO();
+    AskCoefficient(i);
 
     const Extended value = ReadReal();
     CheckIndex(i);  // after the read: degree 10 waits for its value first
@@ -504,16 +536,7 @@ void ForgivingIntervals(bool after_overflow) {
       SetOverflowRecovery(nullptr);
     }
 
-    WriteLine();
-    CheckIO();
-    WriteText(kRepeatQuestion);
-    EndWrite();
-    CheckIO();
-    s.Answer = ReadChar();
-    SkipLine();
-    CheckIO();
-    if (s.Answer == kEndOfInput) return;  // as in the dialogue
-    if (UpperCase(s.Answer) == kStopAnswer) return;
+    if (!AnotherInterval()) return;
   }
 }
 
@@ -529,19 +552,11 @@ void ForgivingIntervals(bool after_overflow) {
     return;
   }
   overflow_target = &target;
-  WriteText(kTitle);
-  WriteLine();
-  CheckIO();
-  WriteLine();
-  CheckIO();
+  WriteTitle();
   AskDegree(0);
   if (!ReadForgiving([](int32_t) { return ReadTypedDegree(); }, AskDegree, 0)) return;
 
-  WriteLine();
-  CheckIO();
-  WriteText(kCoefficientHeading);
-  WriteLine();
-  CheckIO();
+  WriteCoefficientHeading();
   for (int32_t i = s.Degree; i >= 0; --i) {
     AskCoefficient(i);
     if (!ReadForgiving(ReadTypedCoefficient, AskCoefficient, i)) return;
@@ -569,55 +584,30 @@ bool DialogueEndedWithoutAnswer() { return progress.input_ended && progress.inte
 
 void RunDialogue() {
   if (settings.forgiving) return RunForgivingDialogue();
-  WriteText(kTitle);
-  WriteLine();
-  CheckIO();
-  WriteLine();
-  CheckIO();
-  WriteText(kDegreePrompt);
-  EndWrite();
-  CheckIO();
+  WriteTitle();
+  AskDegree(0);
   s.Degree = ReadInteger();
   SkipLine();
   CheckIO();
 
-  WriteLine();
-  CheckIO();
-  WriteText(kCoefficientHeading);
-  WriteLine();
-  CheckIO();
+  WriteCoefficientHeading();
   ReadCoefficients();
 
   WriteLine();
   CheckIO();
   WriteEquation();
 
-  for (;;) {
+  do {
     WriteLine();
     CheckIO();
-    WriteText(kIntervalPrompt);
-    EndWrite();
-    CheckIO();
+    AskInterval(0);
     s.LeftEnd = StoreDouble(ReadReal());
     s.RightEnd = StoreDouble(ReadReal());
     SkipLine();
     CheckIO();
 
     SearchRoot<kDialogueCopy>();
-
-    WriteLine();
-    CheckIO();
-    WriteText(kRepeatQuestion);
-    EndWrite();
-    CheckIO();
-    s.Answer = ReadChar();
-    SkipLine();
-    CheckIO();
-    // Input has ended: no answer can come any more, so the run ends as if
-    // "N" had been typed, instead of asking again for ever.
-    if (s.Answer == kEndOfInput) return;
-    if (UpperCase(s.Answer) == kStopAnswer) return;
-  }
+  } while (AnotherInterval());
 }
 
 }  // namespace polyroot
