@@ -194,6 +194,24 @@ class PageTest(unittest.TestCase):
         self.assertRegex(after[table_end:], "[\u2800-\u28ff]")  # the plot follows the table
         self.assertIn("--steps --plot", self.driver.find_element(By.ID, "status").text)
 
+    def test_all_roots_from_the_page(self):
+        # x^2 - 1 over -2 2: the dialogue's one root, then both, marked on the plot.
+        self.open_page()
+        self.driver.find_element(By.ID, "all-roots").click()
+        self.driver.find_element(By.ID, "plot").click()
+        self.driver.find_element(By.ID, "restart").click()
+        self.wait_for(FIRST_PROMPT)
+        for typed in ["2", "1", "0", "-1", "-2 2"]:
+            self.type_line(typed)
+        self.wait_for("[y/n] ? ")
+        after = self.screen().split("ｘ＝-1.00000000\n", 1)[1]
+        self.assertTrue(after.startswith(
+            "区間内のすべての実数解：\n  ｘ＝-1.00000000\n  ｘ＝1.00000000\n"), after)
+        graph = after.split("\n")[3:14]
+        self.assertEqual(sum(row.count("o") for row in graph), 2, "\n".join(graph))
+        self.assertIn("--all-roots --plot", self.driver.find_element(By.ID, "status").text)
+        self.driver.save_screenshot(os.path.join(SHOTS, "page-all-roots.png"))
+
     def test_tolerance_from_the_page(self):
         # Twelve decimals are true only with a finer tolerance.
         self.open_page()

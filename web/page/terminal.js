@@ -9,6 +9,7 @@
   var screen = document.getElementById('screen');
   var line = document.getElementById('line');
   var status = document.getElementById('status');
+  var allRoots = document.getElementById('all-roots');
   var plot = document.getElementById('plot');
   var steps = document.getElementById('steps');
   var forgiving = document.getElementById('forgiving');
@@ -141,6 +142,7 @@
 
   function start() {
     var args = ['polyroot'];
+    if (allRoots.checked) args.push('--all-roots');
     if (steps.checked) args.push('--steps');
     if (plot.checked) args.push('--plot');
     if (forgiving.checked) args.push('--forgiving');
