@@ -136,8 +136,8 @@ HELP_QUIET_TO_TOLERANCE = (
 )
 
 HELP_STEPS_FORGIVING_ALL_ROOTS = (
-    "  --steps    各区間の答えのあとに、符号の変化を探した試行と二分の各段階を表で表示。\n"
-    "             -q と併用すると標準エラーへタブ区切りの行で出力\n"
+    "  --steps    各区間の答えのあとに、符号の変化を探した試行と二分の各段階を\n"
+    "             表で表示。-q と併用すると標準エラーへタブ区切りの行で出力\n"
     "             after each answer, the tries and every halving as a table;\n"
     "             with -q, as tab-separated lines on standard error\n"
     "  --forgiving\n"
@@ -166,6 +166,15 @@ HELP_STEPS_FORGIVING_ALL_ROOTS = (
     "      for all-zero coefficients\n"
 )
 
+HELP_EXIT_STATUS = (
+    "終了コード / exit status: 0 正常 / normal end, 1 エラー報告 / error report,\n"
+    "2 コマンド行の誤り / command-line error,\n"
+    "3 (--quiet) 符号変化のない区間があった (--all-roots: 実数解のない区間、\n"
+    "  --forgiving: 値があふれた区間) / an interval had no sign change\n"
+    "  (--all-roots: held no real root; --forgiving: overflowed),\n"
+    "4 (--quiet, --forgiving) 入力に区間がなかった / no interval in the input\n"
+)
+
 USAGE = [
     ("kHelpText",
      HELP_HEAD +
@@ -186,13 +195,15 @@ USAGE = [
      "  printf '3\\n1\\n-6\\n11\\n-6\\n0 1.5\\n' | polyroot -q --decimals=3  -> 1.000\n"
      "  printf '2\\n1\\n0\\n-2\\n0 2\\n' | polyroot -q --tolerance=1e-13 --decimals=12\n"
      "                                                -> 1.414213562373\n"
-     "  printf '3\\n1\\n-6\\n11\\n-6\\n0 1.5\\n' | polyroot --steps   -> 二分の表 / the halvings\n"
+     "  printf '3\\n1\\n-6\\n11\\n-6\\n0 1.5\\n' | polyroot --steps\n"
+     "                                     -> 二分の表 / the halvings\n"
      "  polyroot --plot    端末で対話し、答えごとにグラフを表示\n"
      "                     at a terminal: a plot after each answer\n"
      "  polyroot --forgiving  端末で対話し、打ち間違えた数は聞き直す\n"
      "                        at a terminal: a mistyped number is asked again\n"
      "\n"
-     "--all-roots -q の例 / examples (次数、係数、区間 / degree, coefficients, interval):\n"
+     "--all-roots -q の例 (次数、係数、区間) / examples (degree, coefficients,\n"
+     "interval):\n"
      "  printf '2\\n1\\n0\\n-1\\n-2 2\\n' | polyroot -q --all-roots\n"
      "                              -> -1.00000000 1.00000000\n"
      "  x^3-6x^2+11x-6   (3 1 -6 11 -6, 0 4)    -> 1.00000000 2.00000000 3.00000000\n"
@@ -204,10 +215,7 @@ USAGE = [
      "  x^3-3x^2+3x-1    (3 1 -3 3 -1, 0 3)     -> 1.00000000*3\n"
      "                   対話の答えは 0.99999976 / the dialogue answers 0.99999976\n"
      "\n"
-     "終了コード / exit status: 0 正常 / normal end, 1 エラー報告 / error report,\n"
-     "2 コマンド行の誤り / command-line error,\n"
-     "3 (--quiet) 符号変化のない区間があった / an interval had no sign change,\n"
-     "4 (--quiet, --forgiving) 入力に区間がなかった / no interval in the input\n"),
+     + HELP_EXIT_STATUS),
 ]
 
 
@@ -231,23 +239,23 @@ USAGE.append((
     "  --version  版を表示して終了 / show the version and exit\n"
     "\n"
     "例 / examples: cmd でも PowerShell でも、polyroot.exe のあるフォルダーで。\n"
-    "input.txt に 3、1、-6、11、-6、0 1.5 を 1 行ずつ (x^3 - 6x^2 + 11x - 6 の区間 0 1.5)\n"
+    "input.txt に 3、1、-6、11、-6、0 1.5 を 1 行ずつ\n"
+    "(x^3 - 6x^2 + 11x - 6 の区間 0 1.5)\n"
     "In cmd or PowerShell, in the folder of polyroot.exe, with input.txt holding\n"
     "3, 1, -6, 11, -6 and 0 1.5, a line each (x^3 - 6x^2 + 11x - 6 over 0 1.5):\n"
     "  type input.txt | .\\polyroot -q                 -> 1.00000000\n"
     "  type input.txt | .\\polyroot -q --decimals=3    -> 1.000\n"
     "  type input.txt | .\\polyroot --steps            -> 二分の表 / the halvings\n"
+    "  type input.txt | .\\polyroot -q --all-roots     -> すべての解 / every root\n"
     "  .\\polyroot --plot    対話し、答えごとにグラフを表示\n"
     "                       the dialogue, with a plot after each answer\n"
     "  .\\polyroot --forgiving  対話し、打ち間違えた数は聞き直す\n"
     "                          the dialogue: a mistyped number is asked again\n"
-    "エクスプローラーでダブルクリックして起動すると、最後に Enter キーを待ってから閉じます。\n"
+    "エクスプローラーでダブルクリックして起動すると、最後に Enter キーを待って\n"
+    "から閉じます。\n"
     "Started by a double-click in Explorer, it waits for Enter before closing.\n"
     "\n"
-    "終了コード / exit status: 0 正常 / normal end, 1 エラー報告 / error report,\n"
-    "2 コマンド行の誤り / command-line error,\n"
-    "3 (--quiet) 符号変化のない区間があった / an interval had no sign change,\n"
-    "4 (--quiet, --forgiving) 入力に区間がなかった / no interval in the input\n"))
+    + HELP_EXIT_STATUS))
 
 # The table of --steps (runtime/steps.h), in the dialogue's encoding. Every
 # character is one column in a single byte of code page 932, or two in two

@@ -234,7 +234,9 @@ TEST(CommandLineHelp, NamesEveryExitStatus) {
   const std::string statuses =
       "終了コード / exit status: 0 正常 / normal end, 1 エラー報告 / error report,\n"
       "2 コマンド行の誤り / command-line error,\n"
-      "3 (--quiet) 符号変化のない区間があった / an interval had no sign change,\n"
+      "3 (--quiet) 符号変化のない区間があった (--all-roots: 実数解のない区間、\n"
+      "  --forgiving: 値があふれた区間) / an interval had no sign change\n"
+      "  (--all-roots: held no real root; --forgiving: overflowed),\n"
       "4 (--quiet, --forgiving) 入力に区間がなかった / no interval in the input\n";
   ASSERT_GE(r.out.size(), statuses.size());
   EXPECT_EQ(r.out.substr(r.out.size() - statuses.size()), statuses);
