@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "numbers/integer_text.h"
 #include "runtime/run_state.h"
 #include "runtime/usage_texts.h"
 
@@ -38,9 +39,9 @@ Cell Number(double value, StepsNumberForm form) {
 }
 
 Cell Integer(int32_t value) {
+  static_assert(kIntegerTextSize <= kCellSize, "an integer fits a cell");
   Cell c;
-  const int n = std::snprintf(c.bytes, kCellSize, "%d", static_cast<int>(value));
-  c.size = n > 0 ? static_cast<size_t>(n) : 0;
+  c.size = IntegerText(value, c.bytes);
   return c;
 }
 
