@@ -14,8 +14,9 @@ namespace polyroot {
 // Raises EIntOverflow: an integer result outside 32 bits.
 [[noreturn]] void RaiseIntOverflow();
 
-// The test after every statement that reads or writes.
-inline void CheckIO() {
+// The test after every statement that reads or writes; forced inline, so
+// that the report points into the statement that failed.
+[[gnu::always_inline]] inline void CheckIO() {
   if (PendingIOError != 0) [[unlikely]] {
     RaiseInOutError();
   }

@@ -10,8 +10,9 @@
 // fault-mask override unmasks them (QuietConditionsFault); each check below
 // tests for them only then, in the order the unit detects them: a denormal
 // operand before the operation, then a result too small, then one rounded.
-// Every check is inline, so each point has a call of its own and the
-// report's address tells which check failed.
+// Every check is forced inline (a plain `inline` is only a hint, which a
+// compiler may decline for the software type's larger code), so each point
+// has a call of its own and the report's address tells which check failed.
 #ifndef POLYROOT_ERRORS_FP_CHECKS_H_
 #define POLYROOT_ERRORS_FP_CHECKS_H_
 
@@ -39,7 +40,7 @@ FpCondition StoreCondition(Extended x, double d);
 
 // A stored double taken up as an operand: a subnormal one is a denormal
 // operand.
-inline Extended LoadDouble(double d) {
+[[gnu::always_inline]] inline Extended LoadDouble(double d) {
   if (QuietConditionsFault() && IsSubnormalDouble(d)) {
     SignalCondition(FpCondition::kDenormalOperand);
   }
@@ -50,7 +51,7 @@ inline Extended LoadDouble(double d) {
 // overflow. An infinity is stored as it is, and a value below the double
 // range becomes subnormal or zero without a fault (unless underflow is
 // unmasked: then that is an underflow; a rounded value is inexact).
-inline double StoreDouble(Extended x) {
+[[gnu::always_inline]] inline double StoreDouble(Extended x) {
   const double d = RoundToDouble(x);
   // Tested on the double first: the common case costs no extended compare.
   if (std::isinf(d) && !IsInfinite(x) && !IsNaN(x)) {
@@ -65,7 +66,7 @@ inline double StoreDouble(Extended x) {
 
 // The four operations as the unit does them, checked for the quiet
 // conditions only (nothing else can arise where they are used alone).
-inline Extended SumOf(Extended a, Extended b) {
+[[gnu::always_inline]] inline Extended SumOf(Extended a, Extended b) {
   const Extended r = a + b;
   if (QuietConditionsFault()) [[unlikely]] {
     const FpCondition c = SumCondition(a, b, r);
@@ -74,7 +75,7 @@ inline Extended SumOf(Extended a, Extended b) {
   return r;
 }
 
-inline Extended DifferenceOf(Extended a, Extended b) {
+[[gnu::always_inline]] inline Extended DifferenceOf(Extended a, Extended b) {
   const Extended r = a - b;
   if (QuietConditionsFault()) [[unlikely]] {
     const FpCondition c = SumCondition(a, -b, r);
@@ -83,7 +84,7 @@ inline Extended DifferenceOf(Extended a, Extended b) {
   return r;
 }
 
-inline Extended ProductOf(Extended a, Extended b) {
+[[gnu::always_inline]] inline Extended ProductOf(Extended a, Extended b) {
   const Extended r = a * b;
   if (QuietConditionsFault()) [[unlikely]] {
     const FpCondition c = ProductCondition(a, b, r);
@@ -94,7 +95,7 @@ inline Extended ProductOf(Extended a, Extended b) {
 
 // For divisors that are never zero (the program divides by powers of ten
 // and by 2 only).
-inline Extended QuotientOf(Extended a, Extended b) {
+[[gnu::always_inline]] inline Extended QuotientOf(Extended a, Extended b) {
   const Extended r = a / b;
   if (QuietConditionsFault()) [[unlikely]] {
     const FpCondition c = QuotientCondition(a, b, r);
@@ -104,14 +105,14 @@ inline Extended QuotientOf(Extended a, Extended b) {
 }
 
 // A NaN made from non-NaN operands is an invalid operation (0 * Inf, Inf - Inf).
-inline Extended CheckedResult(Extended r) {
+[[gnu::always_inline]] inline Extended CheckedResult(Extended r) {
   if (IsNaN(r)) SignalCondition(FpCondition::kInvalidOperation);
   return r;
 }
 
 // A finite product past the extended range is an overflow; 0 * Inf is invalid.
 // (Overflow is found before a rounded result, as the unit does.)
-inline Extended CheckedProduct(Extended a, Extended b) {
+[[gnu::always_inline]] inline Extended CheckedProduct(Extended a, Extended b) {
   const Extended r = a * b;
   if (IsInfinite(r) && !IsInfinite(a) && !IsInfinite(b)) SignalCondition(FpCondition::kOverflow);
   if (QuietConditionsFault()) [[unlikely]] {
@@ -122,7 +123,7 @@ inline Extended CheckedProduct(Extended a, Extended b) {
 }
 
 // x rounded to an integer (x in [0, 2^64)): a rounded fraction is inexact.
-inline uint64_t CheckedRoundToUint64(Extended x) {
+[[gnu::always_inline]] inline uint64_t CheckedRoundToUint64(Extended x) {
   const uint64_t n = RoundToUint64(x);
   if (QuietConditionsFault() && !(ExtendedFromUint(n) == x)) {
     SignalCondition(FpCondition::kInexact);

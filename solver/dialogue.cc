@@ -52,12 +52,12 @@ constexpr uint8_t kStopAnswer = 'N';
 
 Extended X(double d) { return ExtendedFromDouble(d); }
 
-void CheckIndex(int32_t i) {
+[[gnu::always_inline]] inline void CheckIndex(int32_t i) {
   if (i < 0 || i >= kCoefficientCount) RaiseRangeError();
 }
 
 // Sign products and the try counter are checked 32-bit arithmetic.
-int32_t SignProduct() {
+[[gnu::always_inline]] inline int32_t SignProduct() {
   int32_t p;
   if (__builtin_mul_overflow(s.LeftSign, s.RightSign, &p)) RaiseIntOverflow();
   return p;
