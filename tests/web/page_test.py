@@ -149,7 +149,8 @@ class PageTest(unittest.TestCase):
         times = [self.open_page() for _ in range(3)]
         print("page: first prompt %s ms after opening it" %
               ", ".join("%.0f" % (t * 1000) for t in times))
-        self.assertLess(min(times), FIRST_PROMPT_SECONDS)
+        self.assertLess(min(times), FIRST_PROMPT_SECONDS,
+                        "load average %.1f %.1f %.1f" % os.getloadavg())
         prompts = ["  ａ3 ? ", "  ａ2 ? ", "  ａ1 ? ", "  ａ0 ? ", "[ａ ｂ] ? ", "[y/n] ? "]
         for typed, prompt in zip(["3", "1", "-6", "11", "-6", "0 1.5"], prompts):
             self.type_line(typed)
@@ -315,17 +316,17 @@ class PageTest(unittest.TestCase):
         for typed in ["2", "1", "0", "-2", "-2 2"]:
             self.type_line(typed)
         self.wait_for("ｘ＝-1.41421356\n\n区間を変更して調べますか [y/n] ? ")
+        # A value typed at the option leaves the original program.
         decimals = self.driver.find_element(By.ID, "decimals")
-        self.driver.find_element(By.ID, "original").click()
-        self.wait_for("[y/n] ? ")
         decimals.clear()
         decimals.send_keys("3", Keys.ENTER)
         self.wait_for("ｘ＝-1.414\n\n区間を変更して調べますか [y/n] ? ")
         self.assertTrue(self.screen().startswith(
             "高次方程式の実数解（二分法）\n\n何次方程式ですか [1-9] ? 2\n"), self.screen())
         self.assertNotIn("1.41421356", self.screen())
-        self.assertIn("--decimals=3", self.status())
-        self.assertIn("decimals=3", self.driver.current_url)
+        self.assertEqual(self.status(), "実行中: polyroot --decimals=3")
+        self.assertFalse(self.driver.find_element(By.ID, "original").is_selected())
+        self.assertTrue(self.driver.current_url.endswith("/?decimals=3"), self.driver.current_url)
         self.shot("decimals-changed")
 
     def test_invalid_values_refused_at_the_field(self):
