@@ -271,6 +271,12 @@ class PageTest(unittest.TestCase):
         self.assertLessEqual(svg.rect["x"] + svg.rect["width"], 390)
         self.driver.execute_script("arguments[0].scrollIntoView()", svg)
         self.shot("graph-every-option-390px")
+        # The narrowest phone: the graph shrinks with the page.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 320, "height": 700, "deviceScaleFactor": 1, "mobile": True})
+        self.assertTrue(self.driver.execute_script(
+            "return document.documentElement.scrollWidth <= innerWidth && innerWidth === 320"))
+        self.assertLessEqual(svg.rect["x"] + svg.rect["width"], 320)
         self.assertEqual(self.severe_log(), [])
 
     def test_first_visit_and_introduction(self):
