@@ -421,6 +421,12 @@ class PageTest(unittest.TestCase):
         self.driver.set_script_timeout(20)
         self.assertTrue(self.driver.execute_async_script(
             "navigator.serviceWorker.ready.then(() => arguments[0](true))"))
+        # Installable: the page names a manifest that reads as one, with an icon.
+        manifest = self.driver.execute_async_script(
+            "fetch(document.querySelector('link[rel=manifest]').href)"
+            ".then(r => r.json()).then(arguments[0], e => arguments[0](String(e)))")
+        self.assertEqual((manifest["start_url"], manifest["display"]), ("./", "standalone"))
+        self.assertTrue(os.path.exists(os.path.join(PAGE, manifest["icons"][0]["src"])))
         # The page offline in DevTools' emulation, and the server unplugged
         # too: the emulation does not reach the service worker's own requests.
         self.driver.execute_cdp_cmd("Network.enable", {})
