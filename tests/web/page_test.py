@@ -149,8 +149,14 @@ class PageTest(unittest.TestCase):
         times = [self.open_page() for _ in range(3)]
         print("page: first prompt %s ms after opening it" %
               ", ".join("%.0f" % (t * 1000) for t in times))
-        self.assertLess(min(times), FIRST_PROMPT_SECONDS,
-                        "load average %.1f %.1f %.1f" % os.getloadavg())
+        # A time says something only on a machine that is not busy with
+        # other work (more runnable processes than cores).
+        load = os.getloadavg()[0]
+        if load <= os.cpu_count():
+            self.assertLess(min(times), FIRST_PROMPT_SECONDS, "load average %.1f" % load)
+        else:
+            print("page: first prompt not checked: load average %.1f on %d cores" %
+                  (load, os.cpu_count()))
         prompts = ["  ａ3 ? ", "  ａ2 ? ", "  ａ1 ? ", "  ａ0 ? ", "[ａ ｂ] ? ", "[y/n] ? "]
         for typed, prompt in zip(["3", "1", "-6", "11", "-6", "0 1.5"], prompts):
             self.type_line(typed)
