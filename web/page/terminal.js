@@ -148,7 +148,9 @@
     svg.append(svgElement('line', {class: 'axis', x1: left, x2: width - right, y1: zero, y2: zero}));
     ticks(g.lo, g.hi, Math.max(2, Math.floor((width - left - right) / 55))).forEach(function(v) {
       svg.append(svgElement('line', {class: 'tick', x1: X(v), x2: X(v), y1: axisBottom, y2: axisBottom + 4}),
-                 svgElement('text', {x: X(v), y: axisBottom + 17, 'text-anchor': 'middle'}, tickLabel(v)));
+                 svgElement('text', {x: X(v), y: axisBottom + 17,
+                                     'text-anchor': X(v) > width - right - 24 ? 'end' : 'middle'},
+                            tickLabel(v)));
     });
     // The curve, broken where a value is not finite.
     var path = '';
