@@ -366,8 +366,15 @@ class PageTest(unittest.TestCase):
             field.clear()
             field.send_keys({"tolerance": "1e-9", "decimals": "8"}[field_id], Keys.ENTER)
             self.assertEqual(self.driver.find_element(By.ID, field_id + "-error").text, "")
+        # A link's bad value: refused at its field, and the run goes without it.
+        self.open_page("?forgiving&tolerance=1e-9x")
+        self.assertIn("許容誤差は 0 より大きい数",
+                      self.driver.find_element(By.ID, "tolerance-error").text)
+        self.assertEqual(self.status(), "実行中: polyroot --forgiving")
         # Tolerances the program takes.
         tolerance = self.driver.find_element(By.ID, "tolerance")
+        self.type_line("2")
+        self.wait_for("  ａ2 ? ")
         for value in ["1e-13", "0.001", "+5e-320", ".5"]:
             tolerance.clear()
             tolerance.send_keys(value, Keys.ENTER)

@@ -386,8 +386,13 @@
     if (o.steps) args.push('--steps');
     if (o.plot) args.push('--plot');
     if (o.forgiving) args.push('--forgiving');
-    if (o.decimals !== '' && o.decimals !== DEFAULT_DECIMALS) args.push('--decimals=' + o.decimals);
-    if (o.tolerance !== '' && o.tolerance !== DEFAULT_TOLERANCE) args.push('--tolerance=' + o.tolerance);
+    // A value refused at its field (a link's, say) is left out: the field says why.
+    if (o.decimals !== '' && o.decimals !== DEFAULT_DECIMALS && !decimalsError(o.decimals)) {
+      args.push('--decimals=' + o.decimals);
+    }
+    if (o.tolerance !== '' && o.tolerance !== DEFAULT_TOLERANCE && !toleranceError(o.tolerance)) {
+      args.push('--tolerance=' + o.tolerance);
+    }
     return args;
   }
 
