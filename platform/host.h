@@ -20,6 +20,10 @@ enum class Stream { kOutput, kDiagnostic };
 // wherever they go, a pager or a script's log included.
 enum class TextUse { kDialogue, kReading };
 
+// Receives the numbers of one --plot graph as text (runtime/plot.h,
+// DescribeGraph), for a system that draws the graph itself.
+using GraphSink = void (*)(const char* bytes, size_t size);
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -51,6 +55,10 @@ class Host {
   // Whether the command line follows Windows' ways beside GNU's: "/?" asks
   // for the help, whose examples are then for cmd and PowerShell.
   virtual bool WindowsCommandLine() { return false; }
+
+  // Where --plot sends its graph's numbers instead of its lines of text:
+  // a browser page draws them. Null (every terminal) keeps the lines.
+  virtual GraphSink Graph() { return nullptr; }
 };
 
 // The rule of the Linux program (and of the WebAssembly one, which keeps

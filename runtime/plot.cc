@@ -44,6 +44,8 @@ struct Canvas {
 };
 Canvas canvas;
 char plot_text[kPlotCapacity];
+char graph_text[kGraphCapacity];
+static_assert(kGraphSamples <= kMaxDotColumns, "the graph's samples fit the canvas");
 
 // Horner's rule in double, for the eye only: a value that is not finite is
 // left out of the plot, and nothing here is checked.
@@ -275,7 +277,77 @@ void PutEndsLine(Writer& w, const Layout& l, const PlotRequest& r, double lo, do
   w.EndLine();
 }
 
+// Appends the graph's words and numbers, never beyond kGraphCapacity.
+class GraphWriter {
+ public:
+  explicit GraphWriter(char* out) : out_(out) {}
+  void Put(const char* bytes, size_t n) {
+    if (n > kGraphCapacity - size_) n = kGraphCapacity - size_;
+    std::memcpy(out_ + size_, bytes, n);
+    size_ += n;
+  }
+  void Word(const char* word) { Put(word, std::strlen(word)); }
+  void Number(double value) {
+    char text[kGraphNumberSize + 1];
+    const int n = std::snprintf(text, sizeof text, " %.17g", value);
+    if (n > 0 && static_cast<size_t>(n) < sizeof text) Put(text, static_cast<size_t>(n));
+  }
+  void Root(double value, const char* digits, size_t size) {
+    Word("root");
+    Number(value);
+    Put(" ", 1);
+    Put(digits, size);
+    Put("\n", 1);
+  }
+  size_t size() const { return size_; }
+
+ private:
+  char* out_;
+  size_t size_ = 0;
+};
+
 }  // namespace
+
+size_t DescribeGraph(const PlotRequest& r, const IntervalRoots* roots, const StepsRecord* steps,
+                     char* out) {
+  const double lo_x = r.left < r.right ? r.left : r.right;
+  const double hi_x = r.left < r.right ? r.right : r.left;
+  double lo = 0.0;
+  double hi = 0.0;
+  SampleValues(r, kGraphSamples, lo_x, hi_x, &lo, &hi);
+  GraphWriter w(out);
+  w.Word("interval");
+  w.Number(lo_x);
+  w.Number(hi_x);
+  w.Word("\nrange");
+  w.Number(lo);
+  w.Number(hi);
+  w.Word("\nvalues");
+  for (int i = 0; i < kGraphSamples; ++i) w.Number(canvas.value[i]);
+  w.Word("\n");
+  if (roots != nullptr) {
+    static RootDigits digits;
+    for (int32_t i = 0; i < roots->count && i < kMaxRootsDegree; ++i) {
+      FormRootDigits(roots->roots[i], r.decimals, &digits);
+      w.Root(roots->roots[i].lower, digits.text, digits.size);
+    }
+  } else if (r.found) {
+    char digits[kRealTextSize];
+    const size_t n = RealText(ExtendedFromDouble(r.root), 0, r.decimals, digits);
+    w.Root(r.root, digits, n);
+  }
+  if (steps != nullptr) {
+    const int32_t recorded =
+        steps->halvings < kMaxRecordedHalvings ? steps->halvings : kMaxRecordedHalvings;
+    for (int32_t i = 0; i < recorded && i < kGraphBrackets; ++i) {
+      w.Word("bracket");
+      w.Number(steps->halving[i].left);
+      w.Number(steps->halving[i].right);
+      w.Word("\n");
+    }
+  }
+  return w.size();
+}
 
 int32_t PlotColumns(int32_t terminal_columns) {
   if (terminal_columns <= 0) return kPlotDefaultColumns;
@@ -341,6 +413,16 @@ void PlotAnswer(const IntervalAnswer& answer) {
       request.marks = marks;
       request.mark_count = roots.count < kMaxRootsDegree ? roots.count : kMaxRootsDegree;
     }
+  }
+  // The graph's place in the output: a terminal has had every byte before
+  // it (the answer's line end delivered the buffer, and the lines beside it
+  // went out at once).
+  if (Run.graph_sink != nullptr) {
+    const IntervalRoots* roots =
+        Run.all_roots && AnswerRoots().outcome == RootsOutcome::kRoots ? &AnswerRoots() : nullptr;
+    Run.graph_sink(graph_text,
+                   DescribeGraph(request, roots, Run.steps ? &Steps : nullptr, graph_text));
+    return;
   }
   WriteAside(plot_text, DrawPlot(request, plot_text));
 }

@@ -29,8 +29,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "numbers/real_text.h"
+#include "roots/all_roots.h"
 #include "solver/dialogue.h"
 #include "solver/solver_state.h"
+#include "solver/steps_record.h"
 #include "streams/output.h"
 #include "text/text.h"
 
@@ -64,6 +67,32 @@ struct PlotRequest {
 // (kPlotCapacity bytes); returns their length.
 size_t DrawPlot(const PlotRequest& request, char* out);
 
+// A graph that the system draws itself (a browser page) takes the plot's
+// numbers rather than its lines: the same values at kGraphSamples points
+// (the points of the widest braille plot), the y range, the roots with the
+// digits the dialogue writes for them, and with --steps the first
+// kGraphBrackets halvings' ends. Lines ended by LF, numbers as "%.17g"
+// (each reads back as the same double; "inf" and "nan" are no value):
+//   interval LO HI          the ends, lower first
+//   range YLO YHI           the y range of the plot (0 inside it)
+//   values Y1 Y2 ...        the polynomial at LO + (HI - LO) * i / (n - 1)
+//   root X DIGITS           every marked root (--all-roots: all of them)
+//   bracket LEFT RIGHT      each halving's ends before it, in order
+inline constexpr int32_t kGraphSamples = 2 * kPlotMaxColumns;
+inline constexpr int32_t kGraphBrackets = 64;
+inline constexpr size_t kGraphNumberSize = 26;  // "%.17g" of any double, a blank before it
+inline constexpr size_t kGraphCapacity = 64 + 2 * 2 * kGraphNumberSize +
+                                         kGraphSamples * kGraphNumberSize +
+                                         kMaxRootsDegree * (16 + kGraphNumberSize + kRealTextSize) +
+                                         kGraphBrackets * (16 + 2 * kGraphNumberSize);
+
+// The graph's text for `request` into `out` (kGraphCapacity bytes); its
+// roots are `roots`' (with the digits of --all-roots' lines) when that is
+// not null, else the request's root when found; the brackets are those of
+// `steps` when it is not null. Returns its length.
+size_t DescribeGraph(const PlotRequest& request, const IntervalRoots* roots,
+                     const StepsRecord* steps, char* out);
+
 // The columns of a plot for a terminal `terminal_columns` wide (0: no
 // terminal): 80 -> 80, 0 -> 72, 500 -> 240; a terminal narrower than
 // kPlotMinColumns gets no plot: 39 -> 0.
@@ -73,7 +102,8 @@ int32_t PlotColumns(int32_t terminal_columns);
 // the dialogue's polynomial and writes it beside the dialogue
 // (WriteAside), after the answer's line and after the lines of
 // --all-roots, whose roots it marks too; nothing when the run's plot
-// columns are 0.
+// columns are 0. A run with a graph sink sends DescribeGraph's text there
+// instead, and writes nothing.
 void PlotAnswer(const IntervalAnswer& answer);
 
 }  // namespace polyroot

@@ -91,6 +91,7 @@ int32_t RunProgram(int argc, const char* const* argv, platform::Console& console
   options.forgiving = command.forgiving;
   options.all_roots = command.all_roots;
   options.plot_columns = host.TerminalColumns();
+  options.graph_sink = host.Graph();
   options.command_name = program;
   host.BeforeRun(command.line_editing, options.output_encoding);
   const int32_t exit_code = StartRun(console, process, options);

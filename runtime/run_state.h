@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/console.h"
+#include "platform/host.h"
 #include "platform/process.h"
 #include "text/text.h"
 
@@ -34,9 +35,10 @@ struct RunState {
   bool interval_without_root = false;  // quiet: a line said "no sign change"
   int32_t quiet_intervals = 0;         // quiet: the intervals the input held so far
   int32_t plot_columns = 0;            // --plot: the plot's width; 0 without a plot
-  bool steps = false;                  // --steps: the search's steps after each answer
-  bool all_roots = false;              // --all-roots: every root after each answer
-  const char* command_name = nullptr;  // RunOptions::command_name
+  platform::GraphSink graph_sink = nullptr;  // --plot: the graph's numbers go here instead
+  bool steps = false;                        // --steps: the search's steps after each answer
+  bool all_roots = false;                    // --all-roots: every root after each answer
+  const char* command_name = nullptr;        // RunOptions::command_name
 };
 
 extern RunState Run;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/console.h"
+#include "platform/host.h"
 #include "platform/process.h"
 #include "runtime/plot.h"
 #include "solver/dialogue.h"
@@ -28,6 +29,8 @@ struct RunOptions {
   bool forgiving = false;                          // solver/forgiving.h
   bool all_roots = false;                          // runtime/all_roots_lines.h
   int32_t plot_columns = kPlotDefaultColumns;
+  // Set: --plot sends its graph's numbers here, not its lines (platform/host.h).
+  platform::GraphSink graph_sink = nullptr;
   bool steps = false;  // runtime/steps.h: a table, or in quiet mode lines on standard error
   // The name that the program's GNU-style lines give it, as usage errors
   // do: argv[0] as started (on Windows the file's name without ".exe").

@@ -32,6 +32,11 @@ Encoding SystemHost::StreamEncoding(EncodingChoice choice, platform::Stream stre
 
 int32_t SystemHost::TerminalColumns() { return polyroot_host_columns(); }
 
+platform::GraphSink SystemHost::Graph() {
+  if (polyroot_host_has_graph() != 1) return nullptr;
+  return [](const char* bytes, size_t size) { polyroot_host_graph(bytes, size); };
+}
+
 // The host reports Linux's error numbers, which are not this C library's
 // (its 32 is ELOOP, Linux's EPIPE), so the words are Linux's own for the
 // numbers a write of standard output can give, as the Linux program

@@ -20,6 +20,8 @@ class SystemHost final : public platform::Host {
   // Every write is delivered when it returns: nothing is left for a close.
   int CloseOutput() override { return 0; }
   void DescribeError(int error, char* out, size_t capacity) override;
+  // The page draws --plot's graph; Node.js takes its lines.
+  platform::GraphSink Graph() override;
   // Node.js leaves a terminal as it is; the page edits its own input line.
   void BeforeRun(bool, Encoding) override {}
   void AfterRun() override {}

@@ -42,6 +42,15 @@ mergeInto(LibraryManager.library, {
     return n;
   },
 
+  // Only a host with a graph method draws the graph (web/page/terminal.js).
+  polyroot_host_has_graph: function() {
+    return typeof Module['polyrootHost'].graph === 'function' ? 1 : 0;
+  },
+
+  polyroot_host_graph: function(text, size) {
+    Module['polyrootHost'].graph(UTF8ToString(text, size));
+  },
+
   // What __builtin_return_address gives. WebAssembly code cannot read its
   // own addresses, and the positions that JavaScript stack traces show
   // differ between engines (Safari's show none), so every report's address

@@ -1,6 +1,7 @@
 // What the program asks of the JavaScript that runs it, and nothing more:
 // the standard streams as bytes, what kind of thing each one is, the
-// environment and the terminal's width. The host answers from Node.js's
+// environment and the terminal's width; in the page, the numbers of the
+// graph that it draws. The host answers from Node.js's
 // descriptors (web/node_host.js) or from the page's screen (web/page/).
 // emscripten's own file system and standard streams are never used: they
 // call every stream a terminal and decode input as UTF-8, which would break
@@ -30,6 +31,11 @@ int32_t polyroot_host_columns();
 // The value of an environment variable, copied with its terminating zero
 // into `out` (cut to fit); -1 when the variable is not set.
 int32_t polyroot_host_environment(const char* name, char* out, size_t capacity);
+
+// 1 when the host draws --plot's graph itself (the page), from the text
+// that polyroot_host_graph gives it (runtime/plot.h, DescribeGraph).
+int32_t polyroot_host_has_graph();
+void polyroot_host_graph(const char* text, size_t size);
 }
 
 #endif  // POLYROOT_WEB_JS_HOST_H_

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "runtime/run_state.h"
 #include "solver/random_real.h"
 #include "solver/solver_state.h"
+#include "solver/steps_record.h"
 #include "streams/output.h"
 #include "support/splitmix.h"
 
@@ -329,6 +332,70 @@ TEST(Plot, PlotAnswerLeavesTheDialogueAlone) {
   const Drawn plot = Draw(Polynomial{{-6, 11, -6, 1}}, 0, 1.5, true, 0.9999999997671694, kUtf8, 72);
   EXPECT_TRUE(console.output() == "x" + plot.bytes) << console.output();
   polyroot::Run = RunState{};
+}
+
+// A host that draws the graph itself (the page) gets the plot's numbers
+// through its sink and no byte of the plot's lines: the ends, the y range,
+// the values at kGraphSamples points (each reads back as the double it
+// was), the root with the dialogue's digits and the halvings' brackets.
+std::string graph_received;
+void ReceiveGraph(const char* bytes, size_t size) { graph_received.assign(bytes, size); }
+
+std::vector<std::string> GraphLine(const std::string& text, const std::string& word) {
+  std::istringstream lines(text);
+  std::vector<std::string> found;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first != word) continue;
+    for (std::string f; fields >> f;) found.push_back(f);
+    found.push_back("|");  // the line's end
+  }
+  return found;
+}
+
+TEST(Plot, GraphSinkGetsTheNumbersInsteadOfTheLines) {
+  platform::MemoryConsole console("");
+  PrepareOutput(console, kUtf8);
+  polyroot::Run.output_encoding = kUtf8;
+  polyroot::Run.plot_columns = kPlotMaxColumns;
+  polyroot::Run.graph_sink = ReceiveGraph;
+  polyroot::Run.steps = true;
+  Solver = SolverState{};
+  Solver.Degree = 3;
+  const double cubic[] = {-6, 11, -6, 1};
+  std::memcpy(Solver.Coefficients, cubic, sizeof cubic);
+  Steps = StepsRecord{};
+  Steps.halvings = 2;
+  Steps.halving[0] = HalvingStep{0.0, 1.5, 0.75, -1};
+  Steps.halving[1] = HalvingStep{0.75, 1.5, 1.125, 1};
+  graph_received.clear();
+  // Reversed ends: the graph goes from the lower one.
+  PlotAnswer(IntervalAnswer{1.5, 0, true, 0.9999999997671694, 3});
+  FinishOutput();
+  EXPECT_TRUE(console.output().empty()) << console.output();
+  const std::string& g = graph_received;
+  EXPECT_EQ(GraphLine(g, "interval"), (std::vector<std::string>{"0", "1.5", "|"}));
+  // The top of the range is the curve's hump near x = 1.42, between two points.
+  const std::vector<std::string> range = GraphLine(g, "range");
+  ASSERT_EQ(range.size(), 3u);
+  EXPECT_EQ(range[0], "-6");
+  EXPECT_GT(std::strtod(range[1].c_str(), nullptr), 0.3848);
+  EXPECT_LT(std::strtod(range[1].c_str(), nullptr), 0.3850);
+  const std::vector<std::string> values = GraphLine(g, "values");
+  ASSERT_EQ(values.size(), static_cast<size_t>(kGraphSamples) + 1);
+  EXPECT_EQ(values.front(), "-6");
+  EXPECT_EQ(values[kGraphSamples - 1], "0.375");
+  // x = 1.5 / 479 * 160 is no root: the value is written in full.
+  const double x = 1.5 * (160.0 / (kGraphSamples - 1));
+  EXPECT_EQ(std::strtod(values[160].c_str(), nullptr), ((x - 6) * x + 11) * x - 6);
+  EXPECT_EQ(GraphLine(g, "root"), (std::vector<std::string>{"0.99999999976716936", "1.000", "|"}));
+  EXPECT_EQ(GraphLine(g, "bracket"),
+            (std::vector<std::string>{"0", "1.5", "|", "0.75", "1.5", "|"}));
+  EXPECT_LE(g.size(), kGraphCapacity);
+  polyroot::Run = RunState{};
+  Steps = StepsRecord{};
 }
 
 }  // namespace
