@@ -375,9 +375,8 @@ class FactorRoots {
     if (depth >= kMaxDescartesDepth || !DyadicDouble(middle_n, exponent - 1, &middle)) {
       return SturmSplit(lo, hi);
     }
+    HalveArgument(q);
     WorkPolynomial left = *q;
-    HalveArgument(&left);
-    *q = left;
     ShiftArgument(q, WideInteger(1));  // the right half's polynomial
     const bool zero_at_middle = q->c[0].is_zero();
     Isolate(lo, middle, lo_n * 2, middle_n, exponent - 1, &left, zero_at_middle, depth + 1);

@@ -312,6 +312,25 @@ void ExactQuotient(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynom
   }
 }
 
+namespace {
+
+// The factors of two of x (not 0), read off the magnitude's limbs, with no
+// temporary (Boost's lsb refuses negative values).
+unsigned TrailingZeros(const WideInteger& x) {
+  const auto& backend = x.backend();
+  const auto* limbs = backend.limbs();
+  constexpr unsigned kLimbBits = 8 * sizeof limbs[0];
+  unsigned zeros = 0;
+  size_t i = 0;
+  while (limbs[i] == 0) {
+    zeros += kLimbBits;
+    ++i;
+  }
+  return zeros + static_cast<unsigned>(__builtin_ctzll(limbs[i]));
+}
+
+}  // namespace
+
 int32_t LargestBits(const WorkPolynomial& p) {
   int32_t largest = 0;
   for (int32_t i = 0; i <= p.degree; ++i) {
@@ -347,7 +366,7 @@ void HalveArgument(WorkPolynomial* p) {
   for (int32_t i = 0; i <= n; ++i) {
     if (p->c[i].is_zero()) continue;
     p->c[i] <<= static_cast<unsigned>(n - i);
-    const unsigned twos = boost::multiprecision::lsb(abs(p->c[i]));
+    const unsigned twos = TrailingZeros(p->c[i]);
     if (!any || twos < common) common = twos;
     any = true;
   }
