@@ -361,7 +361,10 @@ class FactorRoots {
   // s >= 0 (the common twos taken out), whose coefficients
   // sum_i q_i 2^(k (n - i)) binom(i, l) j^(i - l) with j < 2^k are below
   // 2^(k n) 2^n (n + 1) max |q_i|: n k + n + 4 bits more than q's.
-  // Where halving cannot go on, Sturm's sequence takes the interval.
+  // Where halving cannot go on, Sturm's sequence takes the interval. The
+  // time is bounded: the Descartes bounds of two halves add up to at most
+  // their whole's, so at most n / 2 intervals of a level are halved, on at
+  // most kMaxDescartesDepth levels.
   void Isolate(double lo, double hi, const WideInteger& lo_n, const WideInteger& hi_n,
                int64_t exponent, WorkPolynomial* q, bool zero_at_hi, int32_t depth) {
     const int32_t bound = DescartesBound(*q, &state->descartes);

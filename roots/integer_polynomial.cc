@@ -343,9 +343,11 @@ int32_t LargestBits(const WorkPolynomial& p) {
 void ShiftArgument(WorkPolynomial* p, const WideInteger& s) {
   const int32_t n = p->degree;
   const bool by_one = s == 1;
-  // Each pass adds at most bit_length(1 + |s|) bits to the largest
-  // coefficient (c_j + s c_(j+1) with both below the largest M: below
-  // (1 + |s|) M), and there are n passes.
+  // Every value on the way is below (1 + |s|)^n M, M the largest
+  // coefficient: after pass i, place j (j >= i) holds
+  // sum_m binom(m - j + i, i) s^(m - j) c_m over m >= j, and
+  // binom(m - j + i, i) <= binom(m, j) since i <= j, so it is below
+  // sum_m binom(m, j) |s|^(m - j) M <= (1 + |s|)^n M.
   for (int32_t i = 0; i < n; ++i) {
     for (int32_t j = n - 1; j >= i; --j) {
       if (by_one) {

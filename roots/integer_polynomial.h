@@ -106,11 +106,11 @@ void GreatestCommonDivisor(const WorkPolynomial& a, const WorkPolynomial& b, Wor
 // shifted by one) have at least as many changes of sign as q has roots in
 // (0, 1), counted with multiplicity, and the same parity; so 0 changes
 // prove no root there, and 1 change exactly one (a simple one).
-// The sizes: shifting the argument by s multiplies the largest coefficient
-// by at most (1 + |s|)^n, that is n bit_length(1 + |s|) more bits; by one,
-// at most n + 1 bits (the binomial sum 2^n, n + 1 terms of at most the
-// largest). Returns 0, 1 or 2 (2 standing for 2 or more). `scratch` is
-// used for the transform; the sizes are checked against kWorkBits.
+// The sizes: shifting the argument by s keeps every value on the way below
+// (1 + |s|)^n times the largest coefficient (ShiftArgument), that is
+// n bit_length(1 + |s|) more bits; by one, at most n + 1 bits (the binomial sum 2^n, n + 1 terms of
+// at most the largest). Returns 0, 1 or 2 (2 standing for 2 or more). `scratch` is used for the
+// transform; the sizes are checked against kWorkBits.
 int32_t DescartesBound(const WorkPolynomial& q, WorkPolynomial* scratch);
 
 // p(x) becomes p(x + s), in place, by the n (n + 1) / 2 steps of Horner's
