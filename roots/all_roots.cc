@@ -244,11 +244,13 @@ class FactorRoots {
 
   // Every root of the factor in [a, b], a <= b.
   void Find(double a, double b) {
-    // No root lies past the bound: the ends are brought in to it, which
-    // leaves fewer and shorter halvings (or none: no root at all).
-    const double bound = RootBound();
-    if (a < -bound) a = -bound;
-    if (b > bound) b = bound;
+    // No root lies past the bounds: the ends are brought in to them, which
+    // leaves fewer and shorter halvings (or none: no root at all). A bound
+    // of 0 (no root on that side) cuts to +0, the zero the halvings name.
+    const double above = RootBound(1);
+    const double below = RootBound(-1);
+    if (b > above) b = above;
+    if (a < -below) a = below == 0.0 ? 0.0 : -below;
     if (a > b) return;
     if (Sign(a) == 0) Add(a, a);
     if (a == b) return;
@@ -281,23 +283,34 @@ class FactorRoots {
     out_->roots[out_->count++] = CertifiedRoot{lower, upper, factor_.multiplicity};
   }
 
-  // A power of two that no root's magnitude passes, by Fujiwara's bound:
-  // every root z of sum c_i z^i has |z| <= 2 max_i |c_(n-i) / c_n|^(1/i)
-  // (the bound halves the term of c_0; leaving that out only widens it).
-  // With 2^(b_i - 1) <= |c_i| < 2^(b_i), each term is below
+  // A power of two that no root on one side of 0 reaches (side +1: the
+  // positive roots, -1: the magnitudes of the negative ones), or 0 when
+  // there is none on that side. For x > 0 and f(side x) = sum c'_i x^i
+  // (c'_i = side^i c_i), only the terms of the sign opposite to c'_n's
+  // pull f(side x) towards 0, and where x > 2 |c'_(n-i) / c'_n|^(1/i) for
+  // each of them, each is below 2^-i |c'_n| x^n, all together below
+  // |c'_n| x^n: f(side x) has the sign of c'_n, no root. With
+  // 2^(b_i - 1) <= |c_i| < 2^(b_i), each such term's bound is below
   // 2^((b_(n-i) - b_n + 1) / i), so below 2^ceil((b_(n-i) - b_n + 1) / i).
-  double RootBound() const {
+  double RootBound(int32_t side) const {
     const KeptPolynomial& kept = f();
     const int32_t n = kept.degree;
     constexpr int32_t kSmallest = -1074;  // of a double's exponents
     constexpr int32_t kLargest = 1023;
+    const int32_t lead = kept.c[n].sign();  // times side^n; compared below times side^n
     int32_t exponent = kSmallest;
+    bool any = false;
     for (int32_t i = 1; i <= n; ++i) {
       if (kept.bits[n - i] == 0) continue;
+      // c'_(n-i) against c'_n: the sign of c_(n-i) side^(-i) against c_n's.
+      const int32_t sign = side < 0 && i % 2 == 1 ? -kept.c[n - i].sign() : kept.c[n - i].sign();
+      if (sign == lead) continue;
+      any = true;
       const int32_t above = kept.bits[n - i] - kept.bits[n] + 1;
       const int32_t root = above >= 0 ? (above + i - 1) / i : -(-above / i);  // ceil(above / i)
       if (root + 1 > exponent) exponent = root + 1;
     }
+    if (!any) return 0.0;
     if (exponent > kLargest) return std::numeric_limits<double>::infinity();
     return std::ldexp(1.0, exponent < kSmallest ? kSmallest : exponent);
   }
