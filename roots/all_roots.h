@@ -36,10 +36,12 @@
 //      c = gcd(p, p') and w = p / c, the factors gcd(w, c), ... split p into
 //      f_1 f_2^2 f_3^3 ... with every f_k square-free and the f_k pairwise
 //      coprime, so each root of p is a simple root of exactly one f_k, and
-//      its multiplicity in p is k (roots/square_free.h).
-//   3. Bounding. No root of a factor is larger in magnitude than its
-//      Fujiwara bound (a power of two from the coefficients' bit lengths),
-//      so the interval is first cut to it; an empty cut holds no root.
+//      its multiplicity in p is k (Decompose in roots/all_roots.cc).
+//   3. Bounding. No positive root of a factor reaches a power of two taken
+//      from its coefficients of the sign opposite to the leading one's (a
+//      bound of Fujiwara's kind: past it the leading term outweighs them
+//      all), and likewise for the negative roots, so the interval is first
+//      cut to the two bounds; an empty cut holds no root.
 //   4. Counting by Descartes' rule. For f on (lo, hi), the integer
 //      polynomial q(t), a positive multiple of f(lo + (hi - lo) t), has its
 //      roots in (0, 1) where f has them in (lo, hi); the sign changes of
