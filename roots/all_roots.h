@@ -36,17 +36,37 @@
 //      c = gcd(p, p') and w = p / c, the factors gcd(w, c), ... split p into
 //      f_1 f_2^2 f_3^3 ... with every f_k square-free and the f_k pairwise
 //      coprime, so each root of p is a simple root of exactly one f_k, and
-//      its multiplicity in p is k (roots/square_free.h).
-//   3. Counting. For a square-free f, Sturm's theorem: with the sequence
-//      f, f', -rem(f, f'), ..., V(x) the number of sign changes in it at x,
-//      f has exactly V(a) - V(b) distinct roots in (a, b]. The signs at a
-//      double are exact (roots/exact_sign.h).
-//   4. Isolation. Each interval of doubles with a count of 1 or more is
-//      halved at the double in the middle of its doubles (not of its
-//      values, so that at most 64 halvings reach neighbouring doubles from
-//      any interval); a count of 1 is then narrowed by the sign of f alone,
-//      since an isolated simple root is a change of sign. A midpoint where
-//      f is exactly 0 is a root that is a double.
+//      its multiplicity in p is k (Decompose in roots/all_roots.cc).
+//   3. Bounding. No positive root of a factor reaches a power of two taken
+//      from its coefficients of the sign opposite to the leading one's (a
+//      bound of Fujiwara's kind: past it the leading term outweighs them
+//      all), and likewise for the negative roots, so the interval is first
+//      cut to the two bounds; an empty cut holds no root.
+//   4. Counting by Descartes' rule. For f on (lo, hi), the integer
+//      polynomial q(t), a positive multiple of f(lo + (hi - lo) t), has its
+//      roots in (0, 1) where f has them in (lo, hi); the sign changes of
+//      (1 + t)^n q(1 / (1 + t)) bound their number and have its parity, so
+//      0 proves none and 1 exactly one. Above 1, the interval is halved at
+//      its middle value (the halves' polynomials are 2^n q(t / 2) and that
+//      one shifted by one, so the middle is a root exactly when the shifted
+//      one's constant is 0), as long as the middle is a double and at most
+//      48 levels down.
+//   5. Counting by Sturm, where Descartes' rule stops (roots closer than
+//      about 2^-48 of the interval, or ends of such different scales that
+//      q would be too wide): with the sequence f, f', -rem(f, f'), ...,
+//      V(x) the number of sign changes in it at x, f has exactly
+//      V(a) - V(b) distinct roots in (a, b]. The signs at a double are
+//      exact (roots/exact_sign.h). Each interval of doubles with a count of
+//      1 or more is halved at the double in the middle of its doubles (not
+//      of its values, so that at most 64 halvings reach neighbouring
+//      doubles from any interval).
+//   6. Narrowing. An interval with exactly one root of f, which is simple
+//      since f is square-free, is narrowed by the sign of f alone, since an
+//      isolated simple root is a change of sign, down to neighbouring
+//      doubles or a double where f is exactly 0. It is split at the double
+//      between its ends whose ordinal has the most trailing zeros (also at
+//      most 64 splits), so that short doubles, such as integer roots, are
+//      met exactly.
 //
 // When the answer cannot be given: the zero polynomial (every number is a
 // root: kEveryNumber), and coefficients or ends that are not finite (only

@@ -57,15 +57,17 @@ int32_t ExactHorner(const KeptPolynomial& p, double x, WideInteger* acc, int64_t
   const DyadicParts parts = PartsOf(x);
   const int64_t odd = parts.odd;
   const int32_t exponent = parts.exponent;
-  *acc = WideInteger(p.c[p.degree]);
+  // Plain assignments: the accumulator and the term keep their limbs from
+  // one step to the next, rather than take a copy's.
+  *acc = p.c[p.degree];
   WideInteger term;
   for (int32_t i = p.degree - 1; i >= 0; --i) {
     *acc *= odd;
     if (exponent >= 0) {
       *acc <<= static_cast<unsigned>(exponent);
-      *acc += WideInteger(p.c[i]);
+      *acc += p.c[i];
     } else if (!p.c[i].is_zero()) {
-      term = WideInteger(p.c[i]);
+      term = p.c[i];
       term <<= static_cast<unsigned>(-exponent * (p.degree - i));
       *acc += term;
     }

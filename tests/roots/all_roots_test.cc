@@ -98,8 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
                   kBelowSqrt2,
                   kAboveSqrt2,
                   {{kBelowSqrt2, kAboveSqrt2, 1}}},
+        RootsCase{"zero_and_a_tiny_root", {0, -1e-300, 1}, -1, 1, {{0, 0, 1}, {1e-300, 1e-300, 1}}},
+        // Roots at the middles of Descartes' halvings (0, then -16 and 16).
+        RootsCase{"roots_at_halving_middles", {-256, 0, 1}, -32, 32, {{-16, -16, 1}, {16, 16, 1}}},
+        // 1 and 1 + 2^-51, closer than Descartes' halvings go (and no
+        // middle of (0, 3) is either): Sturm's sequence separates them.
+        RootsCase{"roots_two_doubles_apart",
+                  {1 + 0x1p-51, -(2 + 0x1p-51), 1},
+                  0,
+                  3,
+                  {{1, 1, 1}, {1 + 0x1p-51, 1 + 0x1p-51, 1}}},
+        // Ends of far different scales: the interval's polynomial would be
+        // too wide for Descartes' rule, and Sturm's sequence counts.
         RootsCase{
-            "zero_and_a_tiny_root", {0, -1e-300, 1}, -1, 1, {{0, 0, 1}, {1e-300, 1e-300, 1}}}),
+            "ends_far_apart_in_scale", {-2, 0, 1}, 1e-300, 2, {{kBelowSqrt2, kAboveSqrt2, 1}}}),
     [](const ::testing::TestParamInfo<RootsCase>& param) { return std::string(param.param.name); });
 
 TEST(AllRoots, TheZeroPolynomialAndInfinitiesHaveNoList) {
