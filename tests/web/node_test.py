@@ -8,6 +8,7 @@ tables and bench/compare/compare_node.sh hold it to that.
     /usr/bin/python3 tests/web/node_test.py build-web
 """
 import fcntl
+import json
 import os
 import subprocess
 import sys
@@ -53,6 +54,58 @@ class TrapTest(unittest.TestCase):
         self.assertEqual(r.stderr, ("EExternalExceptionがモジュール polyroot_testhooks の 00000000 で"
                                     "発生しました。\n外部例外 C000001D.\r\n").encode("cp932"))
         self.assertEqual(r.returncode, 1)
+
+
+class TrapWordsTest(unittest.TestCase):
+    # Each engine words its traps its own way; the page runs in all of them,
+    # so each one's words must give the same kind (web/fault_report.h: 1 an
+    # access out of bounds, 2 unreachable, 3 stack, 4 division, 5 overflow).
+    # The messages are the engines' own, "(evaluating ...)" as Safari adds it.
+    CASES = [
+        # (engine, error class, message, kind)
+        ("V8", "RuntimeError", "unreachable", 2),
+        ("V8", "RuntimeError", "memory access out of bounds", 1),
+        ("V8", "RuntimeError", "divide by zero", 4),
+        ("V8", "RuntimeError", "remainder by zero", 4),
+        ("V8", "RuntimeError", "divide result unrepresentable", 5),
+        ("V8", "RuntimeError", "float unrepresentable in integer range", 5),
+        ("V8", "RuntimeError", "null function or function signature mismatch", 1),
+        ("V8", "RangeError", "Maximum call stack size exceeded", 3),
+        ("Firefox", "RuntimeError", "unreachable executed", 2),
+        ("Firefox", "RuntimeError", "index out of bounds", 1),
+        ("Firefox", "RuntimeError", "integer divide by zero", 4),
+        ("Firefox", "RuntimeError", "integer overflow", 5),
+        ("Firefox", "RuntimeError", "invalid conversion to integer", 5),
+        ("Firefox", "InternalError", "too much recursion", 3),
+        ("Safari", "RuntimeError", "Unreachable code should not be executed (evaluating 'f()')", 2),
+        ("Safari", "RuntimeError", "Out of bounds memory access (evaluating 'f()')", 1),
+        ("Safari", "RuntimeError", "Division by zero (evaluating 'f()')", 4),
+        ("Safari", "RuntimeError", "Integer overflow (evaluating 'f()')", 5),
+        ("Safari", "RuntimeError", "Out of bounds Trunc operation (evaluating 'f()')", 5),
+        ("Safari", "RangeError", "Maximum call stack size exceeded.", 3),
+        ("emscripten", "RuntimeError", "Aborted(native code called abort())", 0),
+    ]
+
+    def test_each_engines_words_give_the_same_kind(self):
+        script = """
+            const vm = require('vm');
+            vm.runInThisContext(require('fs').readFileSync(process.argv[1], 'utf8'));
+            const cases = JSON.parse(require('fs').readFileSync(0, 'utf8'));
+            console.log(JSON.stringify(cases.map(([engine, kind, message]) => {
+              const error = kind === 'RangeError' ? new RangeError(message)
+                          : kind === 'RuntimeError' ? new WebAssembly.RuntimeError(message)
+                          : Object.assign(new Error(message), {name: kind});
+              return polyrootTrapKind(error);
+            })));
+        """
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web",
+                              "run_program.js")
+        r = subprocess.run(["node", "-e", script, source], capture_output=True, timeout=60,
+                           input=json.dumps([c[:3] for c in self.CASES]).encode())
+        self.assertEqual(r.returncode, 0, r.stderr)
+        for case, kind in zip(self.CASES, json.loads(r.stdout)):
+            with self.subTest(engine=case[0], message=case[2]):
+                self.assertEqual(kind, case[3])
 
 
 class StreamTest(unittest.TestCase):
