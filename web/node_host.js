@@ -59,12 +59,44 @@ Module['noInitialRun'] = true;
 // The wasm file's bytes, beside this script: Node.js 20's fetch() takes no file path.
 Module['wasmBinary'] = polyrootFs.readFileSync(__filename.replace(/\.js$/, '.wasm'));
 
+// The command line as the bytes it was started with. Node.js keeps the
+// arguments only as strings decoded from UTF-8 (a byte that is not UTF-8
+// becomes U+FFFD, which would reach the program as EF BF BD); on Linux
+// /proc/self/cmdline holds them exactly, each ended by a NUL: Node.js's
+// path, its own options (any number of them), the script, then the
+// script's arguments. These are the last process.argv.length - 2 words,
+// taken only when each of them decodes to what process.argv holds. Where
+// there is no such file (macOS, Windows), or it no longer matches (a
+// process.title rewrites it), the strings of process.argv are all there is.
+function polyrootCommandLine() {
+  var decoded = process.argv.slice(2);
+  var words = [];
+  try {
+    var line = polyrootFs.readFileSync('/proc/self/cmdline');
+    for (var start = 0, i = 0; i < line.length; ++i) {
+      if (line[i] === 0) {
+        words.push(line.subarray(start, i));
+        start = i + 1;
+      }
+    }
+  } catch (e) {
+    words = [];
+  }
+  var own = words.slice(words.length - decoded.length);
+  var decoder = new TextDecoder();
+  var same = words.length >= decoded.length + 2 && own.every(function(word, i) {
+    return decoder.decode(word) === decoded[i];
+  });
+  return same ? {argv0: words[0], args: own} : {argv0: process.argv0, args: decoded};
+}
+
 Module['onRuntimeInitialized'] = function() {
+  var line = polyrootCommandLine();
   var started = require('path').basename(process.argv0);
   var argv0 = started === 'node' || started === 'nodejs' || process.argv0 === process.execPath
                   ? process.argv[1].replace(/\.js$/, '')
-                  : process.argv0;
-  var result = polyrootRunMain(Module, [argv0].concat(process.argv.slice(2)), function(argc, argv) {
+                  : line.argv0;
+  var result = polyrootRunMain(Module, [argv0].concat(line.args), function(argc, argv) {
     return Module['_main'](argc, argv);
   });
   if (typeof result === 'object') {

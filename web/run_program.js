@@ -1,4 +1,5 @@
-// Runs the program's main with `args` (argv[0] first) in the instance
+// Runs the program's main with `args` (argv[0] first; each a string, passed
+// as UTF-8, or the argument's own bytes in a Uint8Array) in the instance
 // `module`, and turns a WebAssembly trap into the program's own report of a
 // fault: the same for Node.js (web/node_host.js) and the page. `callMain`
 // calls main(argc, argv) and returns its result or a promise of it; the
@@ -42,7 +43,7 @@ function polyrootRunMain(module, args, callMain) {
   var encoder = new TextEncoder();
   var argv = module['stackAlloc'](4 * (args.length + 1));
   args.forEach(function(arg, i) {
-    var bytes = encoder.encode(arg);
+    var bytes = typeof arg === 'string' ? encoder.encode(arg) : arg;
     var at = module['stackAlloc'](bytes.length + 1);
     module['HEAPU8'].set(bytes, at);
     module['HEAPU8'][at + bytes.length] = 0;

@@ -139,5 +139,37 @@ class NameTest(unittest.TestCase):
         self.assertEqual(r.returncode, 2)
 
 
+class ArgumentTest(unittest.TestCase):
+    # Node.js keeps its command line only decoded from UTF-8; the program
+    # must see the bytes as they were given (the end-to-end table compares
+    # them with the Linux program's), after any options of Node.js's own.
+    CASES = [
+        # (the program's arguments, what it says of them)
+        ([b"\xff"], b"extra operand '\xff'"),
+        ([b"--decimals=\x82\xa0"], b"invalid argument '\x82\xa0' for '--decimals'\n"
+                                    b"Valid arguments are 0 to 18."),
+        ([b"", b"\xed\xa0\x80"], b"extra operand ''"),
+        ([b"--no-warnings", b"\xff"], b"unrecognized option '--no-warnings'"),
+    ]
+
+    def test_bytes_reach_the_program_whatever_nodes_own_options(self):
+        program = os.path.join(BUILD, "polyroot").encode()
+        for node_options in ([], ["--no-warnings"], ["--stack-size=900", "--no-deprecation"]):
+            for args, message in self.CASES:
+                with self.subTest(node=node_options, args=args):
+                    r = subprocess.run(["node", *node_options, os.path.join(BUILD, "polyroot.js"),
+                                        *args], capture_output=True, timeout=60)
+                    self.assertEqual(r.stderr, b"%s: %s\nTry '%s --help' for more information.\n"
+                                     % (program, message, program))
+                    self.assertEqual(r.returncode, 2)
+
+    def test_name_started_by_keeps_its_bytes(self):
+        r = subprocess.run(["bash", "-c", 'exec -a "$0" node "$1" --bogus',
+                            b"poly\xffroot", os.path.join(BUILD, "polyroot.js")],
+                           capture_output=True, timeout=60)
+        self.assertEqual(r.stderr, b"poly\xffroot: unrecognized option '--bogus'\n"
+                         b"Try 'poly\xffroot --help' for more information.\n")
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
