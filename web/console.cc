@@ -1,5 +1,6 @@
 #include "web/console.h"
 
+#include "platform/write_all.h"
 #include "web/js_host.h"
 
 namespace polyroot::web {
@@ -42,14 +43,11 @@ IoResult SystemConsole::Write(const uint8_t* bytes, size_t count) {
   return FromHost(polyroot_host_write(kOutput, bytes, count));
 }
 
+// Best effort: there is nowhere left to report a failure of this one.
 void SystemConsole::WriteDiagnostic(const uint8_t* bytes, size_t count) {
-  // Best effort: there is nowhere left to report a failure of this one.
-  while (count > 0) {
-    const IoResult r = FromHost(polyroot_host_write(kDiagnostic, bytes, count));
-    if (r.error != 0 || r.count == 0) return;
-    bytes += r.count;
-    count -= r.count;
-  }
+  platform::WriteAllWith(bytes, count, [](const uint8_t* b, size_t n) {
+    return FromHost(polyroot_host_write(kDiagnostic, b, n));
+  });
 }
 
 }  // namespace polyroot::web
