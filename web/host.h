@@ -9,20 +9,30 @@
 #define POLYROOT_WEB_HOST_H_
 
 #include "platform/host.h"
+#include "web/console.h"
 
 namespace polyroot::web {
 
 class SystemHost final : public platform::Host {
  public:
+  // `console` reads through the line editor when lines are edited.
+  explicit SystemHost(SystemConsole& console) : console_(console) {}
+
   Encoding StreamEncoding(EncodingChoice choice, platform::Stream stream,
                           platform::TextUse use) override;
   int32_t TerminalColumns() override;
   // Every write is delivered when it returns: nothing is left for a close.
   int CloseOutput() override { return 0; }
   void DescribeError(int error, char* out, size_t capacity) override;
-  // Node.js leaves a terminal as it is; the page edits its own input line.
-  void BeforeRun(bool, Encoding) override {}
-  void AfterRun() override {}
+  // Lines are edited at a terminal under Node.js (web/line_editing.h), by
+  // the Linux program's rule: not with --no-edit, nor with POLYROOT_NO_EDIT
+  // set to anything but "" or "0", nor where TERM is unset, empty or
+  // "dumb", and only when standard input and output are terminals.
+  void BeforeRun(bool edit_lines, Encoding output_encoding) override;
+  void AfterRun() override;
+
+ private:
+  SystemConsole& console_;
 };
 
 }  // namespace polyroot::web

@@ -1,7 +1,8 @@
 // The host under Node.js: `node polyroot.js [options]` is the program. Its
 // standard streams are the process's descriptors 0, 1 and 2, read and
 // written with the system's own calls, byte for byte; the environment and
-// the terminal are the process's. argv[0] is the script's path without
+// the terminal are the process's; at a terminal, lines are typed through
+// the line editor, as on Linux. argv[0] is the script's path without
 // ".js" (so reports name "polyroot"), or the name it was started by with
 // `exec -a NAME node polyroot.js`.
 var polyrootFs = require('fs');
@@ -19,6 +20,54 @@ function polyrootSystemCall(call) {
     if (e.code === 'EOF') return 0;
     var number = polyrootErrno[e.code];
     return number ? -number : -5;
+  }
+}
+
+// The terminal in the editing mode of web/line_editing.h: a descriptor of
+// its own, opened by the name of descriptor 0's terminal, so that Node.js
+// makes that one non-blocking (as a tty.ReadStream does) and descriptor 0
+// stays as it was; null when lines are read as ever. Node.js's raw mode
+// also turns the terminal's signal keys off: the host takes them itself.
+var polyrootTerminal = null;
+var polyrootKeyCtrlC = 0x03;
+var polyrootKeyCtrlBackslash = 0x1c;
+var polyrootKeyCtrlZ = 0x1a;
+var polyrootEditEnd = 256;
+var polyrootEditTimedOut = 257;
+var polyrootEditContinued = 258;
+// How often a wait for the rest of an escape sequence looks for it.
+var polyrootEditPollMs = 5;
+
+function polyrootGiveBackTerminal() {
+  if (polyrootTerminal !== null) polyrootTerminal.stream.setRawMode(false);
+}
+
+function polyrootTakeTerminal() {
+  if (polyrootTerminal !== null) polyrootTerminal.stream.setRawMode(true);
+}
+
+// A signal key, as the terminal would have taken it: the settings go back
+// first, then the signal ends the program (Node.js's own SIGINT handler
+// gives them back too) or stops it until fg. Where the signal did neither,
+// the editing mode is taken again and the line is drawn again.
+function polyrootSignalKey(signal) {
+  polyrootGiveBackTerminal();
+  process.kill(process.pid, signal);
+  polyrootTakeTerminal();
+  return polyrootEditContinued;
+}
+
+// One byte from the terminal within `waitMs` milliseconds: the descriptor
+// of its own is non-blocking, so it is looked at every few milliseconds.
+function polyrootReadWithin(waitMs, byte) {
+  var pause = new Int32Array(new SharedArrayBuffer(4));
+  for (var waited = 0;; waited += polyrootEditPollMs) {
+    try {
+      return polyrootFs.readSync(polyrootTerminal.fd, byte, 0, 1, null);
+    } catch (e) {
+      if (e.code !== 'EAGAIN' || waited >= waitMs) throw e;
+    }
+    Atomics.wait(pause, 0, 0, polyrootEditPollMs);
   }
 }
 
@@ -43,8 +92,39 @@ Module['polyrootHost'] = {
   isTerminal: function(stream) {
     return polyrootTty.isatty(stream);
   },
+  // Asked of the terminal at each call: Node.js updates process.stdout.columns
+  // only between two turns of its event loop, and the program runs in one.
   columns: function() {
-    return polyrootTty.isatty(1) ? process.stdout.columns || 0 : 0;
+    return polyrootTty.isatty(1) ? process.stdout.getWindowSize()[0] || 0 : 0;
+  },
+  editBegin: function() {
+    try {
+      var fd = polyrootFs.openSync(
+          '/proc/self/fd/0', polyrootFs.constants.O_RDWR | polyrootFs.constants.O_NOCTTY);
+      polyrootTerminal = {fd: fd, stream: new polyrootTty.ReadStream(fd)};
+      polyrootTakeTerminal();
+      return 1;
+    } catch (e) {
+      polyrootTerminal = null;
+      return 0;
+    }
+  },
+  editRead: function(waitMs) {
+    var byte = Buffer.alloc(1);
+    var n = polyrootSystemCall(function() {
+      return waitMs < 0 ? polyrootFs.readSync(0, byte, 0, 1, null) : polyrootReadWithin(waitMs, byte);
+    });
+    if (n === -polyrootErrno.EAGAIN && waitMs >= 0) return polyrootEditTimedOut;
+    if (n < 0) return n;
+    if (n === 0) return polyrootEditEnd;
+    if (byte[0] === polyrootKeyCtrlC) return polyrootSignalKey('SIGINT');
+    if (byte[0] === polyrootKeyCtrlBackslash) return polyrootSignalKey('SIGQUIT');
+    if (byte[0] === polyrootKeyCtrlZ) return polyrootSignalKey('SIGTSTP');
+    return byte[0];
+  },
+  editEnd: function() {
+    polyrootGiveBackTerminal();
+    polyrootTerminal = null;
   },
   environment: function(name) {
     var value = process.env[name];
@@ -99,6 +179,7 @@ Module['onRuntimeInitialized'] = function() {
   var result = polyrootRunMain(Module, [argv0].concat(line.args), function(argc, argv) {
     return Module['_main'](argc, argv);
   });
+  polyrootGiveBackTerminal();
   if (typeof result === 'object') {
     process.kill(process.pid, result.signal);
     result = 1;

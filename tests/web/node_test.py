@@ -10,8 +10,13 @@ tables and bench/compare/compare_node.sh hold it to that.
 import fcntl
 import json
 import os
+import select
+import signal
+import struct
 import subprocess
 import sys
+import termios
+import time
 import unittest
 
 BUILD = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build-web")
@@ -169,6 +174,137 @@ class ArgumentTest(unittest.TestCase):
                            capture_output=True, timeout=60)
         self.assertEqual(r.stderr, b"poly\xffroot: unrecognized option '--bogus'\n"
                          b"Try 'poly\xffroot --help' for more information.\n")
+
+
+class Terminal:
+    """The program on a pseudo-terminal set up as a person has one (echo,
+    canonical mode, 80 columns, TERM=xterm, a UTF-8 locale), in a session of
+    its own, as the Linux line-editing tests run theirs."""
+
+    PERSON = {"TERM": "xterm", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+
+    def __init__(self, script="polyroot.js", env=None, args=(), columns=80):
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
+        self.before = termios.tcgetattr(self.slave)
+        self.screen = b""
+        self.process = subprocess.Popen(
+            ["node", os.path.join(BUILD, script), *args], stdin=self.slave, stdout=self.slave,
+            stderr=subprocess.PIPE, start_new_session=True,
+            env={**os.environ, **self.PERSON, **(env or {})})
+
+    def wait_for(self, text):
+        deadline = time.monotonic() + 60
+        while text.encode() not in self.screen:
+            ready, _, _ = select.select([self.master], [], [], max(0, deadline - time.monotonic()))
+            if not ready:
+                raise AssertionError("no %r on the screen: %r" % (text, self.screen))
+            self.screen += os.read(self.master, 4096)
+
+    def type(self, keys):
+        os.write(self.master, keys.encode())
+
+    def lflag(self):
+        return termios.tcgetattr(self.slave)[3]
+
+    def finish(self):
+        try:
+            _, err = self.process.communicate(timeout=60)
+        finally:
+            after = termios.tcgetattr(self.slave)
+            os.close(self.slave)
+            while True:
+                try:
+                    chunk = os.read(self.master, 4096)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                self.screen += chunk
+            os.close(self.master)
+        return self.process.returncode, err, after
+
+
+class LineEditingTest(unittest.TestCase):
+    # The prompts, and the keys typed at each.
+    PROMPTS = ["[1-9] ? ", "ａ3 ? ", "ａ2 ? ", "ａ1 ? ", "ａ0 ? ", "[ａ ｂ] ? ", "[y/n] ? "]
+    EQUATION = "1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ -6.00 ＝ 0"
+
+    def type_lines(self, t, lines):
+        for prompt, keys in zip(self.PROMPTS, lines):
+            t.wait_for(prompt)
+            t.type(keys)
+
+    def test_keys_edit_the_line_as_on_linux(self):
+        # Home (both of its sequences), Left and Up each change what is read:
+        # without the editor each line here would be no number.
+        cases = [
+            ("Home as ESC [ H, Left", ["3\r", "1\r", "6\x1b[H-\r", "11\r", "-6\r", "0 15\x1b[D.\r", "n\r"]),
+            ("Home as ESC [ 1 ~, Backspace", ["3\r", "1\r", "6\x1b[1~-\r", "11\r", "-6\r", "0 1.55\x7f\r",
+                                             "n\r"]),
+            ("Up, Up: the line two back", ["3\r", "1\r", "-6\r", "11\r", "\x1b[A\x1b[A\r", "0 1.5\r", "n\r"]),
+        ]
+        for what, lines in cases:
+            with self.subTest(what):
+                t = Terminal()
+                self.type_lines(t, lines)
+                code, err, after = t.finish()
+                self.assertIn(self.EQUATION.encode(), t.screen)
+                self.assertIn("ｘ＝1.00000000".encode(), t.screen)
+                self.assertEqual((code, err), (0, b""))
+                self.assertEqual(after, t.before)
+
+    def test_the_terminal_gets_its_settings_back_on_every_way_out(self):
+        # Each case types the degree and a coefficient, then at the next
+        # coefficient these keys, or this signal from another process.
+        cases = [
+            # (what, program, environment, keys, signal, exit status, shown at the end)
+            ("the end of input (Ctrl-D)", "polyroot.js", {}, "\x04", None, 0, "ｘ＝0.00000000"),
+            ("an error report", "polyroot.js", {}, "x\r", None, 1, "入力値が数値ではありません"),
+            ("a trap's report", "polyroot_testhooks.js", {"POLYROOT_TEST_FAULT": "oob_fourth_read"},
+             "-6\r", None, 1, "EAccessViolation"),
+            ("Ctrl-C", "polyroot.js", {}, "-\x03", None, -signal.SIGINT, "ａ2 ? -"),
+            ("Ctrl-\\", "polyroot.js", {}, "-\x1c", None, -signal.SIGQUIT, "ａ2 ? -"),
+            ("SIGTERM", "polyroot.js", {}, "-", signal.SIGTERM, -signal.SIGTERM, "ａ2 ? -"),
+            # In a session of its own no shell could continue the program, so
+            # the system does not stop it: the editor takes the line up again.
+            ("Ctrl-Z, then the rest", "polyroot.js", {}, "-\x1a6\r11\r-6\r0 1.5\rn\r", None, 0,
+             self.EQUATION),
+        ]
+        for what, script, env, keys, sent, status, shown in cases:
+            with self.subTest(what):
+                t = Terminal(script, env)
+                self.type_lines(t, ["3\r", "1\r"])
+                t.wait_for("ａ2 ? ")
+                self.assertEqual(t.lflag() & (termios.ICANON | termios.ECHO), 0,
+                                 "the editor reads the keys")
+                t.type(keys)
+                if sent is not None:
+                    t.wait_for("ａ2 ? -")
+                    t.process.send_signal(sent)
+                code, err, after = t.finish()
+                self.assertEqual(code, status, t.screen)
+                self.assertIn(shown.encode(), t.screen)
+                self.assertEqual(after, t.before)
+
+    def test_is_off_with_the_option_the_variable_a_dumb_terminal_or_no_width(self):
+        cases = [
+            ("--no-edit", {}, ["--no-edit"], 80),
+            ("POLYROOT_NO_EDIT=1", {"POLYROOT_NO_EDIT": "1"}, [], 80),
+            ("TERM=dumb", {"TERM": "dumb"}, [], 80),
+            ("no width", {}, [], 0),
+        ]
+        for what, env, args, columns in cases:
+            with self.subTest(what):
+                t = Terminal(env=env, args=args, columns=columns)
+                t.wait_for("[1-9] ? ")
+                lflag = t.lflag()
+                t.type("\x1b[D3\r")
+                code, _, after = t.finish()
+                self.assertNotEqual(lflag & termios.ICANON, 0, "the terminal reads the line itself")
+                self.assertIn(b"? ^[[D3", t.screen)
+                self.assertEqual(code, 1, "the degree is not a number")
+                self.assertEqual(after, t.before)
 
 
 if __name__ == "__main__":
