@@ -5,6 +5,7 @@
 
 #include "platform/locale_codeset.h"
 #include "web/js_host.h"
+#include "web/line_editing.h"
 
 namespace polyroot::web {
 namespace {
