@@ -93,9 +93,15 @@ Module['polyrootHost'] = {
     return polyrootTty.isatty(stream);
   },
   // Asked of the terminal at each call: Node.js updates process.stdout.columns
-  // only between two turns of its event loop, and the program runs in one.
+  // (and what its getWindowSize() returns) only between two turns of its
+  // event loop, and the program runs in one; the stream's handle asks the
+  // terminal itself.
   columns: function() {
-    return polyrootTty.isatty(1) ? process.stdout.getWindowSize()[0] || 0 : 0;
+    if (!polyrootTty.isatty(1)) return 0;
+    var size = [0, 0];
+    var handle = process.stdout._handle;
+    if (handle && handle.getWindowSize && handle.getWindowSize(size) === 0) return size[0];
+    return process.stdout.columns || 0;
   },
   editBegin: function() {
     try {

@@ -287,6 +287,24 @@ class LineEditingTest(unittest.TestCase):
                 self.assertIn(shown.encode(), t.screen)
                 self.assertEqual(after, t.before)
 
+    def test_a_new_width_draws_the_line_again(self):
+        # No signal reaches the program while it waits for a key: the width
+        # must be asked of the terminal, not taken from what Node.js noted
+        # at the start, or the line stays wrapped for the old width.
+        number = "0." + "0" * 45 + "1"
+        t = Terminal(columns=40)
+        self.type_lines(t, ["3\r", "1\r", number])
+        t.wait_for("0001")
+        resized = len(t.screen)
+        fcntl.ioctl(t.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+        t.type("\r")
+        t.wait_for("ａ1 ? ")
+        t.type("\x04")
+        code, _, after = t.finish()
+        self.assertIn(("ａ2 ? " + number).encode(), t.screen[resized:], "drawn again in one row")
+        self.assertEqual(code, 0)
+        self.assertEqual(after, t.before)
+
     def test_is_off_with_the_option_the_variable_a_dumb_terminal_or_no_width(self):
         cases = [
             ("--no-edit", {}, ["--no-edit"], 80),
