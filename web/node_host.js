@@ -38,6 +38,23 @@ var polyrootEditContinued = 258;
 // How often a wait for the rest of an escape sequence looks for it.
 var polyrootEditPollMs = 5;
 
+// Whether the terminal echoes and hands over whole lines, as a person's
+// does: the Linux program leaves one that does not (stty -echo, a program
+// that drives the terminal) to read as it is. Node.js cannot read the
+// terminal's settings, so stty says them; without stty, lines are read as
+// ever.
+function polyrootTerminalEchoesLines() {
+  try {
+    var words = require('child_process')
+                    .execFileSync('stty', ['-a'], {stdio: [0, 'pipe', 'ignore']})
+                    .toString()
+                    .split(/[\s;]+/);
+    return words.indexOf('icanon') >= 0 && words.indexOf('echo') >= 0;
+  } catch (e) {
+    return false;
+  }
+}
+
 function polyrootGiveBackTerminal() {
   if (polyrootTerminal !== null) polyrootTerminal.stream.setRawMode(false);
 }
@@ -104,6 +121,7 @@ Module['polyrootHost'] = {
     return process.stdout.columns || 0;
   },
   editBegin: function() {
+    if (!polyrootTerminalEchoesLines()) return 0;
     try {
       var fd = polyrootFs.openSync(
           '/proc/self/fd/0', polyrootFs.constants.O_RDWR | polyrootFs.constants.O_NOCTTY);

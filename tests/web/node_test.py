@@ -183,9 +183,13 @@ class Terminal:
 
     PERSON = {"TERM": "xterm", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 
-    def __init__(self, script="polyroot.js", env=None, args=(), columns=80):
+    def __init__(self, script="polyroot.js", env=None, args=(), columns=80, echo=True):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
+        if not echo:
+            settings = termios.tcgetattr(self.slave)
+            settings[3] &= ~termios.ECHO
+            termios.tcsetattr(self.slave, termios.TCSANOW, settings)
         self.before = termios.tcgetattr(self.slave)
         self.screen = b""
         self.process = subprocess.Popen(
@@ -307,20 +311,23 @@ class LineEditingTest(unittest.TestCase):
 
     def test_is_off_with_the_option_the_variable_a_dumb_terminal_or_no_width(self):
         cases = [
-            ("--no-edit", {}, ["--no-edit"], 80),
-            ("POLYROOT_NO_EDIT=1", {"POLYROOT_NO_EDIT": "1"}, [], 80),
-            ("TERM=dumb", {"TERM": "dumb"}, [], 80),
-            ("no width", {}, [], 0),
+            ("--no-edit", {}, ["--no-edit"], 80, True),
+            ("POLYROOT_NO_EDIT=1", {"POLYROOT_NO_EDIT": "1"}, [], 80, True),
+            ("TERM=dumb", {"TERM": "dumb"}, [], 80, True),
+            ("no width", {}, [], 0, True),
+            # A terminal that does not echo is driven by a program, not typed at.
+            ("stty -echo", {}, [], 80, False),
         ]
-        for what, env, args, columns in cases:
+        for what, env, args, columns, echo in cases:
             with self.subTest(what):
-                t = Terminal(env=env, args=args, columns=columns)
+                t = Terminal(env=env, args=args, columns=columns, echo=echo)
                 t.wait_for("[1-9] ? ")
                 lflag = t.lflag()
                 t.type("\x1b[D3\r")
                 code, _, after = t.finish()
                 self.assertNotEqual(lflag & termios.ICANON, 0, "the terminal reads the line itself")
-                self.assertIn(b"? ^[[D3", t.screen)
+                if echo:
+                    self.assertIn(b"? ^[[D3", t.screen)
                 self.assertEqual(code, 1, "the degree is not a number")
                 self.assertEqual(after, t.before)
 
