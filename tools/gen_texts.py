@@ -130,9 +130,14 @@ HELP_QUIET_TO_TOLERANCE = (
     "      the root's decimals (0 to 18, default 8)\n"
     "  --tolerance=EPS\n"
     "      区間の幅が EPS 以下になったら二分法を止める (正の数、既定 1e-9)。\n"
-    "      正しい桁はおよそ EPS の桁まで。それより先の桁は当てにならない\n"
+    "      正しい桁は多くても EPS の桁まで。解を収める倍精度の有効数字 (約 16 桁)\n"
+    "      を超えることはなく、重解の近くでは多項式が平らで、いくら二分しても\n"
+    "      正しい桁は増えない。確かな桁は --all-roots で\n"
     "      stop halving when the ends are EPS apart (default 1e-9); the root\n"
-    "      has about as many true decimals as EPS allows, no more\n"
+    "      has at most as many true decimals as EPS, and fewer where the\n"
+    "      double that holds it ends (about 16 significant digits) or near a\n"
+    "      multiple root, too flat for any halving; --all-roots certifies its\n"
+    "      digits\n"
 )
 
 HELP_STEPS_FORGIVING_ALL_ROOTS = (

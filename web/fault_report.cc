@@ -6,6 +6,7 @@
 
 #include "errors/raise.h"
 #include "runtime/run_state.h"
+#include "web/line_editing.h"
 
 namespace polyroot {
 namespace {
@@ -33,6 +34,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t polyroot_web_trap(int32_t kind) {
   if (!Run.hooks_installed || Run.exit_target == nullptr) return -1;
   // A trap while a report is being made never starts a second one.
   if (Run.report_written) return 1;
+  // The report is read on the terminal as the person had it.
+  polyroot::web::RestoreTerminal();
   // WebAssembly tells neither where the trap came nor which address was
   // accessed: both are the stand-in 0, and the code is the program's own.
   polyroot::FaultRecord fault{};

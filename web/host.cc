@@ -1,9 +1,11 @@
 #include "web/host.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/locale_codeset.h"
 #include "web/js_host.h"
+#include "web/line_editing.h"
 
 namespace polyroot::web {
 namespace {
@@ -21,6 +23,20 @@ const char* Environment(const char* variable) {
 
 bool LocaleIsUtf8() { return platform::LocaleNameIsUtf8(platform::CtypeLocaleName(&Environment)); }
 
+constexpr int32_t kInput = 0;
+constexpr int32_t kOutput = 1;
+
+bool LineEditingWanted(bool option) {
+  if (!option || polyroot_host_is_terminal(kInput) != 1 ||
+      polyroot_host_is_terminal(kOutput) != 1) {
+    return false;
+  }
+  const char* off = Environment("POLYROOT_NO_EDIT");
+  if (off != nullptr && off[0] != '\0' && std::strcmp(off, "0") != 0) return false;
+  const char* term = Environment("TERM");
+  return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
 }  // namespace
 
 Encoding SystemHost::StreamEncoding(EncodingChoice choice, platform::Stream stream,
@@ -36,6 +52,14 @@ platform::GraphSink SystemHost::Graph() {
   if (polyroot_host_has_graph() != 1) return nullptr;
   return [](const char* bytes, size_t size) { polyroot_host_graph(bytes, size); };
 }
+
+void SystemHost::BeforeRun(bool edit_lines, Encoding output_encoding) {
+  if (LineEditingWanted(edit_lines)) console_.EditLines(StartLineEditing(output_encoding));
+}
+
+// Every end of a run comes back here: the last answer, the end of input,
+// an error report.
+void SystemHost::AfterRun() { RestoreTerminal(); }
 
 // The host reports Linux's error numbers, which are not this C library's
 // (its 32 is ELOOP, Linux's EPIPE), so the words are Linux's own for the

@@ -9,11 +9,15 @@
 #define POLYROOT_WEB_HOST_H_
 
 #include "platform/host.h"
+#include "web/console.h"
 
 namespace polyroot::web {
 
 class SystemHost final : public platform::Host {
  public:
+  // `console` reads through the line editor when lines are edited.
+  explicit SystemHost(SystemConsole& console) : console_(console) {}
+
   Encoding StreamEncoding(EncodingChoice choice, platform::Stream stream,
                           platform::TextUse use) override;
   int32_t TerminalColumns() override;
@@ -22,9 +26,15 @@ class SystemHost final : public platform::Host {
   void DescribeError(int error, char* out, size_t capacity) override;
   // The page draws --plot's graph; Node.js takes its lines.
   platform::GraphSink Graph() override;
-  // Node.js leaves a terminal as it is; the page edits its own input line.
-  void BeforeRun(bool, Encoding) override {}
-  void AfterRun() override {}
+  // Lines are edited at a terminal under Node.js (web/line_editing.h), by
+  // the Linux program's rule: not with --no-edit, nor with POLYROOT_NO_EDIT
+  // set to anything but "" or "0", nor where TERM is unset, empty or
+  // "dumb", and only when standard input and output are terminals.
+  void BeforeRun(bool edit_lines, Encoding output_encoding) override;
+  void AfterRun() override;
+
+ private:
+  SystemConsole& console_;
 };
 
 }  // namespace polyroot::web

@@ -32,6 +32,21 @@ mergeInto(LibraryManager.library, {
     return Module['polyrootHost'].columns();
   },
 
+  // A host without an editing mode (the page) has none of these three.
+  polyroot_host_edit_begin: function() {
+    var host = Module['polyrootHost'];
+    return host.editBegin ? host.editBegin() : 0;
+  },
+
+  polyroot_host_edit_read: function(waitMs) {
+    return Module['polyrootHost'].editRead(waitMs);
+  },
+
+  polyroot_host_edit_end: function() {
+    var host = Module['polyrootHost'];
+    if (host.editEnd) host.editEnd();
+  },
+
   polyroot_host_environment: function(name, out, capacity) {
     var value = Module['polyrootHost'].environment(UTF8ToString(name));
     if (value === null || value === undefined) return -1;

@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
   console = web::InstallTestHooks(system_console);
 #endif
   static const web::SystemProcess process(argc > 0 ? argv[0] : "polyroot");
-  static web::SystemHost host;
+  static web::SystemHost host(system_console);
   return polyroot::RunProgram(argc, argv, *console, process, host);
 }

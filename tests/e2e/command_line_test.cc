@@ -58,7 +58,7 @@ std::ostream& operator<<(std::ostream& os, const CommandLineCase& c) { return os
 
 std::vector<CommandLineCase> Cases() {
   const OutputKind pipe = OutputKind::kPipe;
-  return {
+  std::vector<CommandLineCase> cases = {
       // --help in the locale's encoding, wherever it goes; the option decides
       // over the locale.
       {"help_c_locale_cp932", {"--help"}, {}, pipe, 0, Help(kCp932), ""},
@@ -199,6 +199,47 @@ std::vector<CommandLineCase> Cases() {
        "",
        "polyroot: options '--quiet' and '--plot' cannot be used together\n" + kTry},
   };
+  // An argument's bytes reach the message as they were given, UTF-8 or not
+  // (Node.js decodes its command line: its host must take the bytes
+  // themselves). A Windows program gets its command line as UTF-16, where
+  // bytes that are no text have no place.
+  if (WindowsBuild() == nullptr) {
+    cases.insert(
+        cases.end(),
+        {
+            {"stray_byte_not_utf8",
+             {"\xff"},
+             {},
+             pipe,
+             2,
+             "",
+             "polyroot: extra operand '\xff'\n" + kTry},
+            {"decimals_in_cp932_bytes",
+             {"--decimals=\x82\xa0"},
+             {},
+             pipe,
+             2,
+             "",
+             "polyroot: invalid argument '\x82\xa0' for '--decimals'\nValid arguments are 0 to "
+             "18.\n" +
+                 kTry},
+            {"unknown_option_cut_utf8_and_a_surrogate",
+             {"--\xe3\x81", "\xed\xa0\x80"},
+             {},
+             pipe,
+             2,
+             "",
+             "polyroot: unrecognized option '--\xe3\x81'\n" + kTry},
+            {"stray_surrogate_after_options",
+             {"-q", "\xed\xa0\x80"},
+             {},
+             pipe,
+             2,
+             "",
+             "polyroot: extra operand '\xed\xa0\x80'\n" + kTry},
+        });
+  }
+  return cases;
 }
 
 class CommandLineProgram : public ::testing::TestWithParam<CommandLineCase> {};

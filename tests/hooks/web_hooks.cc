@@ -4,6 +4,9 @@
 //   oob          a read beyond the end of the memory
 //   unreachable  an unreachable instruction
 //   stack        (the common kind) recursion until the engine's stack runs out
+//   oob_fourth_read  the read beyond the memory at the fourth read instead,
+//                the line after the degree and two coefficients: at a
+//                terminal, while the line editor has the terminal
 #include "tests/hooks/web_hooks.h"
 
 #include <cstdint>
@@ -18,8 +21,14 @@ namespace {
 
 volatile uintptr_t beyond_the_memory = 0xFFFFFFF0u;
 
+constexpr int kLaterRead = 4;
+int reads = 0;
+
 void SystemFault(const char* kind) {
   if (std::strcmp(kind, "oob") == 0) (void)*reinterpret_cast<volatile int*>(beyond_the_memory);
+  if (std::strcmp(kind, "oob_fourth_read") == 0 && ++reads == kLaterRead) {
+    (void)*reinterpret_cast<volatile int*>(beyond_the_memory);
+  }
   if (std::strcmp(kind, "unreachable") == 0) __builtin_trap();
 }
 
