@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "errors/pending_io_error.h"
-#include "platform/memory_console.h"
 #include "runtime/run_state.h"
 #include "solver/random_real.h"
 #include "solver/solver_state.h"
 #include "streams/output.h"
+#include "support/memory_console.h"
 #include "support/splitmix.h"
 
 namespace polyroot {

@@ -13,8 +13,8 @@
 #include "arith/extended.h"
 #include "errors/pending_io_error.h"
 #include "platform/console.h"
-#include "platform/memory_console.h"
 #include "streams/output.h"
+#include "support/memory_console.h"
 #include "support/scripted_console.h"
 #include "support/splitmix.h"
 
