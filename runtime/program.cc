@@ -90,7 +90,7 @@ int32_t RunProgram(int argc, const char* const* argv, platform::Console& console
   options.steps = command.steps;
   options.forgiving = command.forgiving;
   options.all_roots = command.all_roots;
-  options.plot_columns = host.TerminalColumns();
+  options.host = &host;
   options.command_name = program;
   host.BeforeRun(command.line_editing, options.output_encoding);
   const int32_t exit_code = StartRun(console, process, options);

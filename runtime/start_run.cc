@@ -79,7 +79,8 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   Run.diagnostic_encoding = options.diagnostic_encoding;
   Run.quiet = options.quiet;
   Run.command_name = options.command_name;
-  Run.plot_columns = options.plot ? PlotColumns(options.plot_columns) : 0;
+  Run.plot = options.plot;
+  Run.host = options.host;
   Run.steps = options.steps;
   Run.all_roots = options.all_roots;
   Run.process = &process;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/console.h"
+#include "platform/host.h"
 #include "platform/process.h"
 #include "runtime/plot.h"
 #include "solver/dialogue.h"
@@ -27,7 +28,9 @@ struct RunOptions {
   bool plot = false;                               // runtime/plot.h; not with `quiet`
   bool forgiving = false;                          // solver/forgiving.h
   bool all_roots = false;                          // runtime/all_roots_lines.h
-  int32_t plot_columns = kPlotDefaultColumns;
+  // --plot asks it the terminal's width at each plot, so that a window
+  // resized during the run gets plots of its new width; none: no terminal.
+  platform::Host* host = nullptr;
   bool steps = false;  // runtime/steps.h: a table, or in quiet mode lines on standard error
   // The name that the program's GNU-style lines give it, as usage errors
   // do: argv[0] as started (on Windows the file's name without ".exe").
