@@ -51,6 +51,11 @@ class Host {
   // Whether the command line follows Windows' ways beside GNU's: "/?" asks
   // for the help, whose examples are then for cmd and PowerShell.
   virtual bool WindowsCommandLine() { return false; }
+
+  // Whether standard output is a terminal and the system names no locale at
+  // all (POSIX: none of LC_ALL, LC_CTYPE and LANG is set, not even empty),
+  // so that the automatic encoding is code page 932 for want of a name.
+  virtual bool TerminalWithoutLocale() { return false; }
 };
 
 // The rule of the Linux program (and of the WebAssembly one, which keeps

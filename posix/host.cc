@@ -63,6 +63,13 @@ void SystemHost::BeforeRun(bool edit_lines, Encoding output_encoding) {
   if (LineEditingWanted(edit_lines)) console_.EditLines(StartLineEditing(output_encoding));
 }
 
+bool SystemHost::TerminalWithoutLocale() {
+  for (const char* variable : platform::kCtypeLocaleVariables) {
+    if (std::getenv(variable) != nullptr) return false;
+  }
+  return isatty(kOutputFd) == 1;
+}
+
 // Every end of a run comes back here: the last answer, the end of input,
 // an error report.
 void SystemHost::AfterRun() { RestoreTerminal(); }
