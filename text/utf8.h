@@ -97,6 +97,10 @@ class Utf8Decoder {
 // that is no character (a lone byte, a form cut short, by another byte or
 // by the end).
 constexpr char32_t DecodeUtf8(const unsigned char* utf8, size_t size, size_t* used) {
+  if (utf8[0] < 0x80) {  // most names are ASCII: no decoder for them
+    *used = 1;
+    return utf8[0];
+  }
   Utf8Decoder decoder;
   for (size_t i = 0; i < size; ++i) {
     switch (decoder.Feed(utf8[i])) {
