@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memory_console.h"
-#include "platform/memory_process.h"
 #include "runtime/start_run.h"
 #include "solver/poly_sign.h"
 #include "solver/solver_state.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/memory_process.h"
 
 namespace {
 

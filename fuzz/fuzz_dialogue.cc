@@ -27,8 +27,8 @@
 #include "fuzz/small_run.h"
 #include "platform/console.h"
 #include "platform/line_end_filter.h"
-#include "platform/memory_process.h"
 #include "runtime/start_run.h"
+#include "tests/support/memory_process.h"
 
 namespace polyroot::fuzz {
 namespace {

@@ -19,8 +19,8 @@
 
 #include "errors/pending_io_error.h"
 #include "fuzz/small_run.h"
-#include "platform/memory_console.h"
 #include "streams/input.h"
+#include "tests/support/memory_console.h"
 
 namespace polyroot::fuzz {
 namespace {

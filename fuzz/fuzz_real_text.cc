@@ -15,8 +15,8 @@
 
 #include "fuzz/small_run.h"
 #include "numbers/real_text.h"
-#include "platform/memory_console.h"
 #include "streams/output.h"
+#include "tests/support/memory_console.h"
 
 namespace polyroot::fuzz {
 namespace {

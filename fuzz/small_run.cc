@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/memory_process.h"
 #include "runtime/start_run.h"
+#include "tests/support/memory_process.h"
 
 namespace polyroot::fuzz {
 

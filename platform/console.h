@@ -2,8 +2,8 @@
 // input, output and error, read as bytes, written as bytes, and what kind of
 // handle standard output is. Each system binds its own (posix/console.h:
 // descriptors 0, 1 and 2; windows/console.h: the standard handles); tests
-// and fuzzers bind memory (platform/memory_console.h), so the whole dialogue
-// runs in-process.
+// and fuzzers bind memory (tests/support/memory_console.h), so the whole
+// dialogue runs in-process.
 #ifndef POLYROOT_PLATFORM_CONSOLE_H_
 #define POLYROOT_PLATFORM_CONSOLE_H_
 

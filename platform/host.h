@@ -59,6 +59,11 @@ class Host {
   // Where --plot sends its graph's numbers instead of its lines of text:
   // a browser page draws them. Null (every terminal) keeps the lines.
   virtual GraphSink Graph() { return nullptr; }
+
+  // Whether standard output is a terminal and the system names no locale at
+  // all (POSIX: none of LC_ALL, LC_CTYPE and LANG is set, not even empty),
+  // so that the automatic encoding is code page 932 for want of a name.
+  virtual bool TerminalWithoutLocale() { return false; }
 };
 
 // The rule of the Linux program (and of the WebAssembly one, which keeps

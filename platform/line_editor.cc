@@ -12,41 +12,37 @@ constexpr uint8_t Ctrl(char letter) { return static_cast<uint8_t>(letter - 'A' +
 
 bool IsControl(uint8_t b) { return b < 0x20 || b == 0x7F; }
 
-// The characters a terminal shows two columns wide: East Asian Wide and
-// Fullwidth (kana, kanji, hangul, the full-width forms such as "ａ").
-bool IsWide(uint32_t c) {
-  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
-         (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE6F) || (c >= 0xFF00 && c <= 0xFF60) ||
-         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
-         (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
-}
+struct WidthRange {
+  uint32_t first;
+  uint32_t last;
+  int columns;
+};
 
-// Accents, voicing marks and the hangul vowels and finals that join the
-// character before them.
-bool IsCombining(uint32_t c) {
-  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1160 && c <= 0x11FF) ||
-         (c >= 0x3099 && c <= 0x309A) || (c >= 0xD7B0 && c <= 0xD7FF);
-}
+#include "platform/char_widths.inc"
 
-// The bytes a character takes, from its first byte (1 when that byte
-// begins no longer character).
-size_t ExpectedSize(Encoding encoding, uint8_t lead) {
-  if (encoding == kUtf8) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 1;
+// The columns a terminal gives a character (not a control): 2 for the East
+// Asian wide and full-width ones, 0 for the marks and format characters
+// that join the one before, else 1.
+int ColumnsOf(char32_t c) {
+  size_t low = 0;
+  size_t high = sizeof kWidthRanges / sizeof kWidthRanges[0];
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (kWidthRanges[mid].last < c) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
   }
-  return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+  const bool listed =
+      low < sizeof kWidthRanges / sizeof kWidthRanges[0] && kWidthRanges[low].first <= c;
+  return listed ? kWidthRanges[low].columns : 1;
 }
 
-bool IsTrail(Encoding encoding, uint8_t b) {
-  if (encoding == kUtf8) return b >= 0x80 && b <= 0xBF;
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
+// A code page 932 byte that begins a character of two bytes.
+bool IsCp932Lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+bool IsCp932Trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // A single byte that the terminal shows as it is.
 bool ShowsAsItIs(Encoding encoding, uint8_t b) {
@@ -77,7 +73,7 @@ void LineEditor::Begin(int columns) {
   line_size_ = 0;
   cursor_ = 0;
   partial_size_ = 0;
-  partial_expected_ = 0;
+  utf8_ = Utf8Decoder{};
   escape_ = Escape::kNone;
   history_back_ = 0;
   typed_size_ = 0;
@@ -88,18 +84,21 @@ LineEditor::Outcome LineEditor::Feed(uint8_t byte) {
   Outcome outcome = Outcome::kEditing;
   if (escape_ != Escape::kNone) {
     outcome = EscapeByte(byte);
-  } else if (partial_expected_ > 0) {
-    if (IsTrail(encoding_, byte)) {
-      partial_[partial_size_++] = byte;
-      if (partial_size_ == partial_expected_) {
-        partial_expected_ = 0;
-        Insert(partial_, partial_size_);
-      }
-    } else {
+  } else if (partial_size_ > 0) {
+    const Continuation next = Continue(byte);
+    if (next == Continuation::kCutShort) {
       // A character cut short: its bytes stay, each on its own.
-      partial_expected_ = 0;
-      for (size_t i = 0; i < partial_size_; ++i) Insert(partial_ + i, 1);
+      const size_t held = partial_size_;
+      partial_size_ = 0;
+      for (size_t i = 0; i < held; ++i) Insert(partial_ + i, 1);
       outcome = Key(byte);
+    } else {
+      partial_[partial_size_++] = byte;
+      if (next == Continuation::kComplete) {
+        const size_t size = partial_size_;
+        partial_size_ = 0;
+        Insert(partial_, size);
+      }
     }
   } else {
     outcome = Key(byte);
@@ -252,12 +251,23 @@ LineEditor::Outcome LineEditor::Enter() {
   return Outcome::kLine;
 }
 
+// What `byte` does to the character whose first bytes are held.
+LineEditor::Continuation LineEditor::Continue(uint8_t byte) {
+  if (encoding_ == kUtf8) {
+    const Utf8Decoder::Step step = utf8_.Feed(byte);
+    if (step == Utf8Decoder::Step::kMore) return Continuation::kHeld;
+    return step == Utf8Decoder::Step::kCharacter ? Continuation::kComplete
+                                                 : Continuation::kCutShort;
+  }
+  return IsCp932Trail(byte) ? Continuation::kComplete : Continuation::kCutShort;
+}
+
 void LineEditor::InsertByte(uint8_t byte) {
-  const size_t expected = ExpectedSize(encoding_, byte);
-  if (expected > 1) {
+  const bool starts =
+      encoding_ == kUtf8 ? utf8_.Feed(byte) == Utf8Decoder::Step::kMore : IsCp932Lead(byte);
+  if (starts) {
     partial_[0] = byte;
     partial_size_ = 1;
-    partial_expected_ = expected;
     return;
   }
   Insert(&byte, 1);
@@ -349,13 +359,18 @@ bool LineEditor::HistoryEntry(int back, const uint8_t** bytes, size_t* count) co
   return false;
 }
 
+// Bytes that are no character count one each.
 size_t LineEditor::CharSize(const uint8_t* bytes, size_t count) const {
-  const size_t expected = ExpectedSize(encoding_, bytes[0]);
-  if (expected > count) return 1;
-  for (size_t i = 1; i < expected; ++i) {
-    if (!IsTrail(encoding_, bytes[i])) return 1;
+  if (encoding_ == kCp932) {
+    return count >= 2 && IsCp932Lead(bytes[0]) && IsCp932Trail(bytes[1]) ? 2 : 1;
   }
-  return expected;
+  Utf8Decoder decoder;
+  for (size_t i = 0; i < count; ++i) {
+    const Utf8Decoder::Step step = decoder.Feed(bytes[i]);
+    if (step == Utf8Decoder::Step::kCharacter) return i + 1;
+    if (step != Utf8Decoder::Step::kMore) return 1;
+  }
+  return 1;
 }
 
 size_t LineEditor::PreviousChar(size_t at) const {
@@ -370,10 +385,9 @@ size_t LineEditor::PreviousChar(size_t at) const {
 int LineEditor::CharWidth(const uint8_t* bytes, size_t size) const {
   if (size == 1) return IsControl(bytes[0]) ? 2 : 1;  // ^X, or '?' for a stray byte
   if (encoding_ == kCp932) return 2;
-  uint32_t c = bytes[0] & (0x7F >> size);
-  for (size_t i = 1; i < size; ++i) c = (c << 6) | (bytes[i] & 0x3F);
-  if (IsCombining(c)) return 0;
-  return IsWide(c) ? 2 : 1;
+  size_t used = 0;
+  const char32_t c = DecodeUtf8(bytes, size, &used);
+  return ColumnsOf(c);
 }
 
 // A character of `width` columns goes where the last one ended, or at the

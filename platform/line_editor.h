@@ -31,6 +31,7 @@
 #include <cstdint>
 
 #include "text/text.h"
+#include "text/utf8.h"
 
 namespace polyroot::platform {
 
@@ -96,6 +97,8 @@ class LineEditor {
     int column;
   };
 
+  enum class Continuation : uint8_t { kHeld, kComplete, kCutShort };
+  Continuation Continue(uint8_t byte);
   Outcome Key(uint8_t byte);
   Outcome EscapeByte(uint8_t byte);
   Outcome Enter();
@@ -138,7 +141,7 @@ class LineEditor {
 
   uint8_t partial_[4] = {};  // a character whose bytes are still arriving
   size_t partial_size_ = 0;
-  size_t partial_expected_ = 0;
+  Utf8Decoder utf8_;  // whether they make a UTF-8 character
 
   Escape escape_ = Escape::kNone;
   uint8_t escape_parameter_[8] = {};

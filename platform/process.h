@@ -2,7 +2,7 @@
 // program's file name for the error report, where its image lies (the
 // report's address is an offset into it), and the machine-wide override of
 // the floating-point fault masks. Each system answers in its own folder
-// (posix/, windows/); tests and fuzzers use platform/memory_process.h.
+// (posix/, windows/); tests and fuzzers use tests/support/memory_process.h.
 #ifndef POLYROOT_PLATFORM_PROCESS_H_
 #define POLYROOT_PLATFORM_PROCESS_H_
 

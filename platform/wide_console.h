@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/utf8.h"
+
 namespace polyroot::platform {
 
 inline constexpr unsigned kCodePage932 = 932;
@@ -22,9 +24,8 @@ inline constexpr unsigned kCodePage932 = 932;
 bool WantsWideConsole(bool automatic_encoding, bool is_console, unsigned output_code_page);
 
 // UTF-8 to UTF-16 in pieces: a character cut between two pieces (the
-// stream delivers 128 bytes at a time) is completed by the next one. A byte
-// that begins no character, or a sequence cut short by one that cannot
-// continue it, gives U+FFFD.
+// stream delivers 128 bytes at a time) is completed by the next one. Bytes
+// that are no character give U+FFFD as text/utf8.h says.
 //   "ｘ" = EF BD 98 fed as EF BD | 98 -> nothing, then U+FF58
 class Utf16Converter {
  public:
@@ -39,9 +40,7 @@ class Utf16Converter {
 
  private:
   static constexpr size_t kMaxHeld = 3;
-  uint32_t code_point_ = 0;  // the bits gathered of the character being read
-  int needed_ = 0;           // continuation bytes still to come
-  uint32_t minimum_ = 0;     // the smallest code point of its length (no overlong forms)
+  Utf8Decoder decoder_;  // holds a character cut between two pieces
 };
 
 }  // namespace polyroot::platform

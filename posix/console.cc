@@ -21,14 +21,6 @@ constexpr int kDiagnosticFd = 2;
 
 bool IsOpen(int fd) { return fcntl(fd, F_GETFD) != -1; }
 
-IoResult RawRead(int fd, uint8_t* buffer, size_t capacity) {
-  for (;;) {
-    const ssize_t n = read(fd, buffer, capacity);
-    if (n >= 0) return IoResult{static_cast<size_t>(n), 0};
-    if (errno != EINTR) return IoResult{0, errno};
-  }
-}
-
 IoResult RawWrite(int fd, const uint8_t* bytes, size_t count) {
   for (;;) {
     const ssize_t n = write(fd, bytes, count);
@@ -38,6 +30,14 @@ IoResult RawWrite(int fd, const uint8_t* bytes, size_t count) {
 }
 
 }  // namespace
+
+IoResult RawRead(int fd, uint8_t* buffer, size_t capacity) {
+  for (;;) {
+    const ssize_t n = read(fd, buffer, capacity);
+    if (n >= 0) return IoResult{static_cast<size_t>(n), 0};
+    if (errno != EINTR) return IoResult{0, errno};
+  }
+}
 
 platform::IoResult WriteAllTo(int fd, const void* bytes, size_t count) {
   return platform::WriteAllWith(static_cast<const uint8_t*>(bytes), count,
@@ -69,10 +69,13 @@ IoResult SystemConsole::Write(const uint8_t* bytes, size_t count) {
 }
 
 // The line editor keeps what is written since the last line end: the prompt
-// it draws again.
+// it draws again. Its signal handlers (a resize, a continue) interrupt a
+// write that waits for the terminal, which then reports only the bytes
+// already taken: the rest is written after them, as without the editor,
+// whose terminal writes end only when all is written.
 IoResult SystemConsole::WriteNoted(const uint8_t* bytes, size_t count) {
-  const IoResult r = RawWrite(kOutputFd, bytes, count);
-  if (r.error == 0) reader_->NoteOutput(bytes, r.count);
+  const IoResult r = WriteAllTo(kOutputFd, bytes, count);
+  reader_->NoteOutput(bytes, r.count);
   return r;
 }
 

@@ -29,8 +29,13 @@ class SystemConsole final : public platform::Console {
 };
 
 // All of `bytes` to descriptor `fd` (platform/write_all.h): for standard
-// error, and for the texts that main writes without a run.
+// error, the texts that main writes without a run, the line editor's
+// drawing, and the dialogue's output while lines are edited.
 platform::IoResult WriteAllTo(int fd, const void* bytes, size_t count);
+
+// One read(2) of descriptor `fd`, taken up again after a signal: the one
+// raw read of standard input, with the line editor or without.
+platform::IoResult RawRead(int fd, uint8_t* buffer, size_t capacity);
 
 }  // namespace polyroot::posix
 

@@ -63,6 +63,16 @@ void SystemHost::BeforeRun(bool edit_lines, Encoding output_encoding) {
   if (LineEditingWanted(edit_lines)) console_.EditLines(StartLineEditing(output_encoding));
 }
 
+// The terminal first: a run into a file or a pipe, the usual one of a
+// script, looks at no variable.
+bool SystemHost::TerminalWithoutLocale() {
+  if (isatty(kOutputFd) != 1) return false;
+  for (const char* variable : platform::kCtypeLocaleVariables) {
+    if (std::getenv(variable) != nullptr) return false;
+  }
+  return true;
+}
+
 // Every end of a run comes back here: the last answer, the end of input,
 // an error report.
 void SystemHost::AfterRun() { RestoreTerminal(); }

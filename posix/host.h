@@ -30,6 +30,7 @@ class SystemHost final : public platform::Host {
   // Lines are edited at a terminal (posix/line_editing.h).
   void BeforeRun(bool edit_lines, Encoding output_encoding) override;
   void AfterRun() override;
+  bool TerminalWithoutLocale() override;
 
  private:
   SystemConsole& console_;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "posix/console.h"
+
 namespace polyroot::posix {
 namespace {
 
@@ -29,7 +31,32 @@ volatile sig_atomic_t resized = 0;
 termios person_settings;   // what the terminal had before the first line
 termios editing_settings;  // the editing mode
 
-constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process, besides those the
+// fault report owns (SIGSEGV, SIGBUS, SIGILL, SIGFPE: it gives the terminal
+// back itself), those that cannot be caught (SIGKILL, SIGSTOP) and SIGPIPE,
+// which main ignores so that a vanished reader is a write error the run
+// reports. SIGABRT is what the stack protector and the checked string
+// functions raise. The real-time signals end the process too; their range
+// is known only at run time (InstallHandlers).
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTRAP, SIGABRT,   SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
 
 void GiveBackSettings() {
   if (editing != 0) tcsetattr(kInputFd, TCSANOW, &person_settings);
@@ -99,6 +126,9 @@ void InstallHandlers() {
   for (const int signal : kEndingSignals) {
     if (HasDefaultAction(signal)) SetAction(signal, EndingSignal);
   }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    if (HasDefaultAction(signal)) SetAction(signal, EndingSignal);
+  }
   if (HasDefaultAction(SIGTSTP)) SetAction(SIGTSTP, StopSignal);
   if (HasDefaultAction(SIGCONT)) SetAction(SIGCONT, ContinueSignal);
   if (HasDefaultAction(SIGWINCH)) SetAction(SIGWINCH, ResizeSignal);
@@ -121,22 +151,9 @@ int Columns() {
   return size.ws_col;
 }
 
+// A screen that is gone loses the drawing; the line is still read.
 void WriteToTerminal(void*, const uint8_t* bytes, size_t count) {
-  while (count > 0) {
-    const ssize_t n = write(kOutputFd, bytes, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the screen is gone; the line is still read
-    bytes += n;
-    count -= static_cast<size_t>(n);
-  }
-}
-
-IoResult PlainRead(uint8_t* buffer, size_t capacity) {
-  for (;;) {
-    const ssize_t n = read(kInputFd, buffer, capacity);
-    if (n >= 0) return IoResult{static_cast<size_t>(n), 0};
-    if (errno != EINTR) return IoResult{0, errno};
-  }
+  WriteAllTo(kOutputFd, bytes, count);
 }
 
 }  // namespace
@@ -159,7 +176,7 @@ TerminalLineReader* StartLineEditing(Encoding encoding) {
 IoResult TerminalLineReader::Read(uint8_t* buffer, size_t capacity) {
   if (!has_line_) {
     IoResult r{0, 0};
-    if (!Edit(&r)) return PlainRead(buffer, capacity);
+    if (!Edit(&r)) return RawRead(kInputFd, buffer, capacity);
     if (!has_line_) return r;
   }
   size_t n = editor_.LineSize() - handed_over_;

@@ -8,10 +8,12 @@
 // Ctrl-C, Ctrl-\ and Ctrl-Z still send their signals) at the first line and
 // kept in it until the run ends, when main gives the terminal back its
 // settings (RestoreTerminal), as the fault report does first. Meanwhile
-// SIGINT, SIGQUIT, SIGTERM and SIGHUP give the settings back and then end
-// the program as they would have; SIGTSTP gives them back before the stop,
-// and after fg the editing mode is back and a line being typed is drawn
-// again. Signals that the program was started with ignored stay ignored.
+// every signal whose default action ends the program (SIGINT, SIGQUIT,
+// SIGTERM, SIGHUP, SIGABRT, SIGUSR1, SIGALRM, the real-time signals...)
+// gives the settings back and then ends it as it would have; SIGTSTP
+// gives them back before the stop, and after fg the editing mode is back
+// and a line being typed is drawn again. Signals that the program was
+// started with ignored stay ignored.
 #ifndef POLYROOT_POSIX_LINE_EDITING_H_
 #define POLYROOT_POSIX_LINE_EDITING_H_
 

@@ -10,7 +10,7 @@ namespace polyroot {
 void AddLinesAfterAnswer(const IntervalAnswer& answer) {
   if (Run.all_roots) AllRootsAnswer(answer);
   if (Run.steps) StepsAnswer(answer);
-  if (Run.plot_columns != 0) PlotAnswer(answer);
+  if (Run.plot) PlotAnswer(answer);
 }
 
 }  // namespace polyroot

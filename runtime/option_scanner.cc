@@ -43,66 +43,60 @@ OptionScanner::Event OptionScanner::Next() {
   return Event{Kind::kEnd, -1, nullptr};
 }
 
+// The definition that the first `length` letters of `name` name: the one
+// whose whole name they are, else the only one they begin.
+int OptionScanner::Match(const char* name, size_t length) const {
+  int found = kNoMatch;
+  for (size_t i = 0; i < definition_count_; ++i) {
+    if (std::strncmp(definitions_[i].name, name, length) != 0) continue;
+    // The whole name: no longer one that it begins counts.
+    if (definitions_[i].name[length] == '\0') return static_cast<int>(i);
+    found = found == kNoMatch ? static_cast<int>(i) : kAmbiguous;
+  }
+  return found;
+}
+
+// The program's name and the three pieces of an error line.
+OptionScanner::Event OptionScanner::Complaint(const char* before, const char* subject,
+                                              const char* after) {
+  Append(argv_[0]);
+  Append(before);
+  Append(subject);
+  Append(after);
+  return Error();
+}
+
+// An abbreviation that several names begin: all of them are listed.
+OptionScanner::Event OptionScanner::Ambiguous(const char* arg, const char* name, size_t length) {
+  Complaint(": option '", arg, "' is ambiguous; possibilities:");
+  for (size_t i = 0; i < definition_count_; ++i) {
+    if (std::strncmp(definitions_[i].name, name, length) != 0) continue;
+    Append(" '--");
+    Append(definitions_[i].name);
+    Append("'");
+  }
+  return Error();
+}
+
 // "--name", "--name=value" or "--name value", the name possibly cut short.
 OptionScanner::Event OptionScanner::Long(const char* arg) {
   const char* name = arg + 2;
   const char* equals = std::strchr(name, '=');
   const size_t length = equals != nullptr ? static_cast<size_t>(equals - name) : std::strlen(name);
-  int found = -1;
-  bool ambiguous = false;
-  for (size_t i = 0; i < definition_count_; ++i) {
-    if (std::strncmp(definitions_[i].name, name, length) != 0) continue;
-    if (definitions_[i].name[length] == '\0') {  // the whole name: no other counts
-      found = static_cast<int>(i);
-      ambiguous = false;
-      break;
-    }
-    if (found < 0) {
-      found = static_cast<int>(i);
-    } else {
-      ambiguous = true;
-    }
-  }
-  Append(argv_[0]);
-  if (ambiguous) {
-    Append(": option '");
-    Append(arg);
-    Append("' is ambiguous; possibilities:");
-    for (size_t i = 0; i < definition_count_; ++i) {
-      if (std::strncmp(definitions_[i].name, name, length) != 0) continue;
-      Append(" '--");
-      Append(definitions_[i].name);
-      Append("'");
-    }
-    return Error();
-  }
-  if (found < 0) {
-    Append(": unrecognized option '");
-    Append(arg);
-    Append("'");
-    return Error();
-  }
+  const int found = Match(name, length);
+  if (found == kAmbiguous) return Ambiguous(arg, name, length);
+  if (found == kNoMatch) return Complaint(": unrecognized option '", arg, "'");
   const OptionDefinition& definition = definitions_[found];
   const char* value = nullptr;
   if (equals != nullptr) {
     if (!definition.takes_value) {
-      Append(": option '--");
-      Append(definition.name);
-      Append("' doesn't allow an argument");
-      return Error();
+      return Complaint(": option '--", definition.name, "' doesn't allow an argument");
     }
     value = equals + 1;
   } else if (definition.takes_value) {
-    if (next_ >= argc_) {
-      Append(": option '--");
-      Append(definition.name);
-      Append("' requires an argument");
-      return Error();
-    }
+    if (next_ >= argc_) return Complaint(": option '--", definition.name, "' requires an argument");
     value = argv_[next_++];
   }
-  message_size_ = 0;
-  message_[0] = '\0';
   return Event{Kind::kOption, found, value};
 }
 

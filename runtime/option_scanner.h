@@ -56,8 +56,14 @@ class OptionScanner {
   const char* FirstOperand() const { return first_operand_; }
 
  private:
+  static constexpr int kNoMatch = -1;
+  static constexpr int kAmbiguous = -2;
+
+  int Match(const char* name, size_t length) const;
   Event Long(const char* arg);
+  Event Ambiguous(const char* arg, const char* name, size_t length);
   Event Short();
+  Event Complaint(const char* before, const char* subject, const char* after);
   Event Error();
   void Append(const char* text);
   void AppendChar(char c);

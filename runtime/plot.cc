@@ -398,10 +398,15 @@ size_t DrawPlot(const PlotRequest& r, char* out) {
 }
 
 void PlotAnswer(const IntervalAnswer& answer) {
-  if (Run.plot_columns == 0) return;  // a terminal too narrow for any plot
-  PlotRequest request{Solver.Coefficients, Solver.Degree,    answer.typed_left,
-                      answer.typed_right,  answer.found,     answer.root,
-                      answer.decimals,     Run.plot_columns, Run.output_encoding};
+  // The width now: the window may have changed since the last plot. A
+  // drawn graph has no columns to fit: it takes the widest plot's samples.
+  const int32_t columns = Run.graph_sink != nullptr
+                              ? kPlotMaxColumns
+                              : PlotColumns(Run.host != nullptr ? Run.host->TerminalColumns() : 0);
+  if (columns == 0) return;  // a terminal too narrow for any plot
+  PlotRequest request{Solver.Coefficients, Solver.Degree, answer.typed_left,
+                      answer.typed_right,  answer.found,  answer.root,
+                      answer.decimals,     columns,       Run.output_encoding};
   static double marks[kMaxRootsDegree];
   if (Run.all_roots) {
     // Found by the lines of --all-roots, which come first.

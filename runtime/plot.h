@@ -101,9 +101,9 @@ int32_t PlotColumns(int32_t terminal_columns);
 // The dialogue's answer hook for --plot: draws the answered interval with
 // the dialogue's polynomial and writes it beside the dialogue
 // (WriteAside), after the answer's line and after the lines of
-// --all-roots, whose roots it marks too; nothing when the run's plot
-// columns are 0. A run with a graph sink sends DescribeGraph's text there
-// instead, and writes nothing.
+// --all-roots, whose roots it marks too, as wide as the terminal is now;
+// nothing when it is too narrow for a plot (PlotColumns). A run with a
+// graph sink sends DescribeGraph's text there instead, and writes nothing.
 void PlotAnswer(const IntervalAnswer& answer);
 
 }  // namespace polyroot

@@ -51,6 +51,31 @@ int32_t WriteAndClose(const char* program, const Bytes& text, platform::Console&
   return kWriteErrorExitCode;
 }
 
+constexpr char kHintWithoutLocale[] =
+    ": no locale is set (LANG, LC_ALL, LC_CTYPE): the texts are in code page 932;"
+    " for a UTF-8 terminal, use --encoding=utf-8";
+// Room for the program's name and the hint; a name too long for it cuts the
+// line short, never past the room, and the line still ends.
+constexpr size_t kHintCapacity = 512;
+
+// A terminal whose locale nobody named gets code page 932, which a UTF-8
+// terminal shows garbled: one line on standard error, beside the texts'
+// own bytes, says how to have UTF-8. Only ASCII: its encoding is the
+// unknown.
+void HintWithoutLocale(const char* program, EncodingChoice choice, platform::Console& console,
+                       platform::Host& host) {
+  if (choice != EncodingChoice::kAuto || !host.TerminalWithoutLocale()) return;
+  char line[kHintCapacity];
+  size_t n = 0;
+  const char* const parts[] = {program, kHintWithoutLocale};
+  for (const char* part : parts) {
+    for (; *part != '\0' && n + 2 < sizeof line; ++part) line[n++] = *part;
+  }
+  line[n++] = '\n';
+  line[n] = '\0';
+  WriteDiagnostic(console, line);
+}
+
 }  // namespace
 
 int32_t RunProgram(int argc, const char* const* argv, platform::Console& console,
@@ -61,6 +86,7 @@ int32_t RunProgram(int argc, const char* const* argv, platform::Console& console
   const char* program = argc > 0 ? argv[0] : "polyroot";
   switch (command.action) {
     case CommandLine::Action::kHelp:
+      HintWithoutLocale(program, command.encoding, console, host);
       return WriteAndClose(
           program,
           TextIn(host.WindowsCommandLine() ? usage_text::kHelpTextWindows : usage_text::kHelpText,
@@ -76,6 +102,7 @@ int32_t RunProgram(int argc, const char* const* argv, platform::Console& console
     case CommandLine::Action::kRun:
       break;
   }
+  HintWithoutLocale(program, command.encoding, console, host);
   RunOptions options;
   options.output_encoding = host.StreamEncoding(command.encoding, platform::Stream::kOutput,
                                                 platform::TextUse::kDialogue);
@@ -90,7 +117,7 @@ int32_t RunProgram(int argc, const char* const* argv, platform::Console& console
   options.steps = command.steps;
   options.forgiving = command.forgiving;
   options.all_roots = command.all_roots;
-  options.plot_columns = host.TerminalColumns();
+  options.host = &host;
   options.graph_sink = host.Graph();
   options.command_name = program;
   host.BeforeRun(command.line_editing, options.output_encoding);

@@ -34,7 +34,8 @@ struct RunState {
   bool quiet_output_open = false;      // the first quiet line has found standard output
   bool interval_without_root = false;  // quiet: a line said "no sign change"
   int32_t quiet_intervals = 0;         // quiet: the intervals the input held so far
-  int32_t plot_columns = 0;            // --plot: the plot's width; 0 without a plot
+  bool plot = false;                   // --plot: a plot after each answer
+  platform::Host* host = nullptr;      // RunOptions::host
   platform::GraphSink graph_sink = nullptr;  // --plot: the graph's numbers go here instead
   bool steps = false;                        // --steps: the search's steps after each answer
   bool all_roots = false;                    // --all-roots: every root after each answer

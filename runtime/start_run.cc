@@ -79,9 +79,8 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   Run.diagnostic_encoding = options.diagnostic_encoding;
   Run.quiet = options.quiet;
   Run.command_name = options.command_name;
-  Run.plot_columns = options.plot ? PlotColumns(options.plot_columns) : 0;
-  // A drawn graph has no columns to fit: it is never left out.
-  if (options.plot && options.graph_sink != nullptr) Run.plot_columns = kPlotMaxColumns;
+  Run.plot = options.plot;
+  Run.host = options.host;
   Run.graph_sink = options.plot ? options.graph_sink : nullptr;
   Run.steps = options.steps;
   Run.all_roots = options.all_roots;

@@ -28,7 +28,9 @@ struct RunOptions {
   bool plot = false;                               // runtime/plot.h; not with `quiet`
   bool forgiving = false;                          // solver/forgiving.h
   bool all_roots = false;                          // runtime/all_roots_lines.h
-  int32_t plot_columns = kPlotDefaultColumns;
+  // --plot asks it the terminal's width at each plot, so that a window
+  // resized during the run gets plots of its new width; none: no terminal.
+  platform::Host* host = nullptr;
   // Set: --plot sends its graph's numbers here, not its lines (platform/host.h).
   platform::GraphSink graph_sink = nullptr;
   bool steps = false;  // runtime/steps.h: a table, or in quiet mode lines on standard error

@@ -49,7 +49,10 @@ void WriteAsideNow(const char* bytes, size_t size) {
 }
 
 // One call for the buffer's bytes from `from` to `to`. A short write counts
-// as success. Returns false when the call failed.
+// as success. (A console whose own signal handlers can cut a write short,
+// the terminal's while lines are edited, writes the rest itself: a short
+// count from it is the system's, never a signal's.) Returns false when the
+// call failed.
 bool DeliverPart(size_t from, size_t to) {
   const platform::IoResult r = out.console->Write(out.buffer + from, to - from);
   if (r.error != 0) {

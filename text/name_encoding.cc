@@ -12,38 +12,7 @@ struct Cp932Form {
 
 constexpr char32_t kReplacement = kReplacementCharacter;
 
-// DecodeUtf8's body, for the file names of every start-up to have inline.
-inline char32_t Decode(const unsigned char* s, size_t size, size_t* used) {
-  *used = 1;
-  const unsigned char b = s[0];
-  if (b < 0x80) return b;
-  int more;
-  char32_t c;
-  char32_t minimum;
-  if (b >= 0xC2 && b <= 0xDF) {
-    more = 1, c = b & 0x1F, minimum = 0x80;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    more = 2, c = b & 0x0F, minimum = 0x800;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    more = 3, c = b & 0x07, minimum = 0x10000;
-  } else {
-    return kReplacement;
-  }
-  if (size < static_cast<size_t>(more) + 1) return kReplacement;
-  for (int i = 1; i <= more; ++i) {
-    if ((s[i] & 0xC0) != 0x80) return kReplacement;
-    c = (c << 6) | (s[i] & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
-  *used = static_cast<size_t>(more) + 1;
-  return c;
-}
-
 }  // namespace
-
-char32_t DecodeUtf8(const unsigned char* s, size_t size, size_t* used) {
-  return Decode(s, size, used);
-}
 
 char32_t CharacterOfCp932(uint16_t form) {
   if (form < 0x80) return form;
@@ -76,7 +45,7 @@ size_t Cp932FromUtf8(const char* utf8, size_t size, char* out, size_t capacity) 
   size_t n = 0;
   for (size_t at = 0; at < size;) {
     size_t used;
-    const char32_t c = Decode(s + at, size - at, &used);
+    const char32_t c = DecodeUtf8(s + at, size - at, &used);
     at += used;
     const uint16_t form = Cp932FormOf(c);
     if (form == 0 && c != 0) {

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/utf8.h"
+
 namespace polyroot {
 
 // Code page 932 bytes of `utf8` as above. A character whose bytes would not
@@ -35,12 +37,6 @@ uint16_t Cp932FormOf(char32_t character);
 // the form is none of code page 932's. Searches the whole table: for the
 // few characters of a message, never for a stream of text.
 char32_t CharacterOfCp932(uint16_t form);
-
-// One character from the front of `utf8` (size >= 1): its code point and
-// how many bytes it took. A byte that starts no character, or a sequence
-// that is cut short, overlong or a surrogate, is one byte of U+FFFD.
-char32_t DecodeUtf8(const unsigned char* utf8, size_t size, size_t* used);
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 }  // namespace polyroot
 

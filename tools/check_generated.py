@@ -18,6 +18,7 @@ GENERATED = {
                            "runtime/all_roots_texts.inc", "errors/message_table.inc"],
     "tools/gen_powers_of_ten.py": ["numbers/powers_of_ten.inc"],
     "tools/gen_cp932_table.py": ["text/cp932_table.inc"],
+    "tools/gen_char_widths.py": ["platform/char_widths.inc"],
 }
 
 

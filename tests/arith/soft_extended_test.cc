@@ -875,6 +875,33 @@ TEST(Regression, NaNOperandsWithEqualSignificandsGiveThePositiveOne) {
   }
 }
 
+// A power of two less the largest value one exponent below it: the
+// difference cancels the whole high half of the 128-bit difference, and
+// only this pair reaches that path of the normalizing shift (the drawn
+// operands never did). The result is one unit of the smaller's last place.
+TEST(Regression, ADifferenceThatCancelsTheWholeHighHalf) {
+  constexpr uint64_t kAllOnes = ~uint64_t{0};
+  const struct {
+    SoftExtended a, b, difference;
+  } cases[] = {
+      // 1 - (1 - 2^-64) = 2^-64
+      {Make(false, 0x3FFF, kIntegerBit), Make(false, 0x3FFE, kAllOnes),
+       Make(false, 0x3FFF - 64, kIntegerBit)},
+      {Make(true, 0x400F, kIntegerBit), Make(true, 0x400E, kAllOnes),
+       Make(true, 0x400F - 64, kIntegerBit)},
+      // Down to the smallest normal exponent.
+      {Make(false, 0x0041, kIntegerBit), Make(false, 0x0040, kAllOnes),
+       Make(false, 0x0001, kIntegerBit)},
+  };
+  for (const auto& c : cases) {
+    const std::string what = Hex(c.a) + " - " + Hex(c.b);
+    EXPECT_EQ(Hex(c.a - c.b), Hex(c.difference)) << what;
+    EXPECT_EQ(Hex(c.a + -c.b), Hex(c.difference)) << what;
+    EXPECT_EQ(Hex(c.b - c.a), Hex(-c.difference)) << what;
+    EXPECT_EQ(Hex(FromX87(ToX87(c.a) - ToX87(c.b))), Hex(c.difference)) << what << " (x87)";
+  }
+}
+
 #ifdef POLYROOT_TEST_MPFR
 // An independent check of the rounding itself, a few thousand cases.
 TEST(SoftExtendedMpfr, AgreesWithMpfrOnDrawnOperands) {

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -223,10 +224,9 @@ TEST(LineEditing, TheTerminalGetsItsSettingsBackOnEveryWayOut) {
     bool exited;
     int status;  // the exit code, or the signal that ended the program
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"Ctrl-C", "-\x03", 1, 0, false, SIGINT},
-      {"SIGTERM", "-", 1, SIGTERM, false, SIGTERM},
-      {"SIGHUP", "-", 1, SIGHUP, false, SIGHUP},
+      {"Ctrl-\\", "-\x1c", 1, 0, false, SIGQUIT},
       {"a fault's signal sent by another process", "-", 1, SIGSEGV, false, SIGSEGV},
       // The harness's terminal belongs to the program's own session, where
       // no shell could continue it, so the system does not stop it: the
@@ -237,6 +237,24 @@ TEST(LineEditing, TheTerminalGetsItsSettingsBackOnEveryWayOut) {
        "6\r11\r-6\r0 1.5\rn\r",
        19, 0, true, 0},
   };
+  // Every signal whose default action ends a process and that a program
+  // can catch, sent by another process: each dies of its own signal with
+  // the settings given back. (SIGPIPE is not one: the program ignores it
+  // and reports a write error instead.)
+  std::vector<int> ending = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTRAP, SIGABRT, SIGUSR1,
+                             SIGUSR2, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ, SIGVTALRM,
+                             SIGPROF, SIGSYS,  SIGSTKFLT, SIGIO,   SIGPWR};
+#ifndef POLYROOT_EMULATOR
+  // An emulator keeps some of the real-time signals for itself.
+  ending.push_back(SIGRTMIN);
+  ending.push_back(SIGRTMAX);
+#endif
+  std::vector<std::string> names;
+  names.reserve(ending.size());
+  for (const int signal : ending) names.push_back("signal " + std::to_string(signal));
+  for (size_t i = 0; i < ending.size(); ++i) {
+    cases.push_back({names[i].c_str(), "-", 1, ending[i], false, ending[i]});
+  }
   termios before{};
   {
     Person plain(With(kPerson, "POLYROOT_NO_EDIT=1"));
@@ -260,7 +278,8 @@ TEST(LineEditing, TheTerminalGetsItsSettingsBackOnEveryWayOut) {
     EXPECT_EQ(c.exited ? o.result.exit_code : o.result.term_signal, c.status) << o.result.Status();
 #ifdef POLYROOT_EMULATOR
     // The emulator says on its own that the program dumped core.
-    if (c.signal != SIGSEGV) {
+    const std::vector<int> dumping = {SIGQUIT, SIGTRAP, SIGABRT, SIGXCPU, SIGXFSZ, SIGSYS, SIGSEGV};
+    if (std::find(dumping.begin(), dumping.end(), c.status) == dumping.end()) {
       EXPECT_EQ(o.result.err, "");
     }
 #else
@@ -292,6 +311,51 @@ TEST(LineEditing, AWiderWindowTakesTheWrappedLineIntoOneRow) {
   screen.Feed(edited.result.out.substr(before.size()));
   EXPECT_EQ(screen.Text(), plain.screen);
   EXPECT_EQ(edited.result.exit_code, 0) << edited.result.Status();
+}
+
+TEST(LineEditing, OutputCutShortByAResizeIsWrittenInFull) {
+#ifdef POLYROOT_EMULATOR
+  GTEST_SKIP() << "the emulator's calls are the host's: the write cannot be told";
+#endif
+  // Many intervals: far more of the dialogue's own output than the
+  // terminal holds while nobody reads it, so the program sleeps in a write,
+  // where a resize interrupts it after part of the bytes. (The lines of
+  // --steps or --plot would not do: they go beside the dialogue, through a
+  // loop of their own.)
+  constexpr int kIntervals = 600;
+  std::vector<std::string> lines = {"3\r", "1\r", "-6\r", "11\r", "-6\r"};
+  for (int i = 0; i < kIntervals; ++i) {
+    lines.push_back("0 1.5\r");
+    lines.push_back(i + 1 < kIntervals ? "y\r" : "n\r");
+  }
+  const std::vector<std::string> arguments;
+  Person plain(With(kPerson, "POLYROOT_NO_EDIT=1"), arguments);
+  for (const std::string& line : lines) plain.Type(line);
+  const Outcome expected = plain.Finish();
+
+  Person p(kPerson, arguments);
+  for (size_t i = 0; i < 5; ++i) p.Type(lines[i]);
+  std::string rest;
+  for (size_t i = 5; i < lines.size(); ++i) rest += lines[i];
+  // Written without reading the screen: typed ahead, the keys wait for
+  // their prompts.
+  ASSERT_TRUE(p.process().Write(rest));
+  // A resize each time the program waits in a write, and then a little of
+  // the screen read, so that it writes on and waits again.
+  int resizes = 0;
+  for (int wait = 0; wait < 5000 && p.process().Running() && resizes < 200; ++wait) {
+    if (p.process().BlockedInWrite()) {
+      p.process().Signal(SIGWINCH);
+      ++resizes;
+      usleep(2000);
+      p.process().PumpFor(Millis(1));
+    }
+    usleep(500);
+  }
+  ASSERT_GT(resizes, 0) << "the program never waited in a write";
+  const Outcome edited = p.Finish();
+  EXPECT_EQ(edited.result.exit_code, 0) << edited.result.Status();
+  EXPECT_EQ(edited.screen, expected.screen);
 }
 
 TEST(LineEditing, AFaultReportLeavesTheTerminalAsItWas) {

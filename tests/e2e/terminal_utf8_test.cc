@@ -156,4 +156,61 @@ TEST(TerminalUtf8, TheLocaleOrTheOptionChoosesTheEncoding) {
   }
 }
 
+// Where no variable names a locale at all, the texts go out in code page
+// 932 as in the C locale, and one line on standard error (never among the
+// dialogue's bytes) names the option that gives UTF-8.
+TEST(TerminalUtf8, WithoutAnyLocaleVariableOneLineNamesTheOption) {
+  const std::vector<std::string> no_locale = {"LANG", "LC_ALL", "LC_CTYPE"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    std::vector<std::string> arguments;
+    OutputKind output;
+    bool hint;
+  };
+  const Case cases[] = {
+      {"no locale variable", no_locale, {}, OutputKind::kTerminal, true},
+      {"the help", no_locale, {"--help"}, OutputKind::kTerminal, true},
+      {"with --plot", no_locale, {"--plot"}, OutputKind::kTerminal, true},
+      {"an empty LANG is set", {"LANG=", "LC_ALL", "LC_CTYPE"}, {}, OutputKind::kTerminal, false},
+      {"only LC_CTYPE", {"LANG", "LC_ALL", "LC_CTYPE=C"}, {}, OutputKind::kTerminal, false},
+      {"the C locale", kCLocale, {}, OutputKind::kTerminal, false},
+      {"code page 932 chosen", no_locale, {"--encoding=cp932"}, OutputKind::kTerminal, false},
+      {"UTF-8 chosen", no_locale, {"--encoding=utf-8"}, OutputKind::kTerminal, false},
+      {"output to a pipe", no_locale, {}, OutputKind::kPipe, false},
+  };
+  const std::string input = "3\n1\n-6\n11\n-6\n0 1.5\nn\n";
+  const auto run = [&](const std::vector<std::string>& environment,
+                       const std::vector<std::string>& arguments, OutputKind output) {
+    ProcessOptions o;
+    o.output_kind = output;
+    o.environment = environment;
+    o.arguments = arguments;
+    if (output == OutputKind::kPipe) {
+      o.input = input;
+      return Process(o).Finish();
+    }
+    o.input_kind = InputKind::kTerminal;  // as a person's terminal is both
+    Process p(o);
+    if (arguments.empty() || arguments[0] != "--help") p.Write(input);
+    return p.Finish();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto got = run(c.environment, c.arguments, c.output);
+    const auto in_c_locale = run(kCLocale, c.arguments, c.output);
+    EXPECT_EQ(got.exit_code, 0);
+    EXPECT_TRUE(got.out == in_c_locale.out) << "the same bytes as in the C locale";
+    if (!c.hint) {
+      EXPECT_EQ(got.err, "");
+      continue;
+    }
+    ASSERT_FALSE(got.err.empty());
+    EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << got.err << ": one line";
+    EXPECT_NE(got.err.find(": no locale is set (LANG, LC_ALL, LC_CTYPE)"), std::string::npos)
+        << got.err;
+    EXPECT_NE(got.err.find("use --encoding=utf-8"), std::string::npos) << got.err;
+  }
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "numbers/real_text.h"
-#include "platform/memory_console.h"
+#include "support/memory_console.h"
 
 namespace polyroot {
 namespace {

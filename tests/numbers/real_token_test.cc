@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "arith/extended.h"
-#include "platform/memory_console.h"
-#include "platform/memory_process.h"
 #include "runtime/start_run.h"
+#include "support/memory_console.h"
+#include "support/memory_process.h"
 #include "support/unit_support.h"
 
 namespace polyroot {

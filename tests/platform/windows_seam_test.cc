@@ -158,9 +158,10 @@ TEST(WideConsoleTest, MalformedBytesBecomeReplacementCharacters) {
        "a",
        u"\uFFFDa"},                           // cut short by an ASCII byte
       {"\xE3\xE3\x81\x82", u"\uFFFD\u3042"},  // cut short by a new character
-      {"\xC0\xAF", u"\uFFFD"},                // an overlong "/"
-      {"\xED\xA0\x80", u"\uFFFD"},            // a surrogate written as UTF-8
-      {"\xF4\x90\x80\x80", u"\uFFFD"},        // past U+10FFFF
+      // No valid form starts so: each byte is one U+FFFD.
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // an overlong "/"
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate written as UTF-8
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
       {"\xFF", u"\uFFFD"},
   };
   for (const auto& c : cases) {

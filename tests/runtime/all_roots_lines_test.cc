@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "arith/fp_environment.h"
-#include "platform/memory_console.h"
-#include "platform/memory_process.h"
 #include "runtime/start_run.h"
+#include "support/memory_console.h"
+#include "support/memory_process.h"
 #include "support/splitmix.h"
 #include "support/unit_support.h"
 

@@ -13,10 +13,10 @@
 #include "errors/error_maps.h"
 #include "errors/error_object.h"
 #include "errors/pending_io_error.h"
-#include "platform/memory_console.h"
-#include "platform/memory_process.h"
 #include "runtime/run_state.h"
 #include "runtime/start_run.h"
+#include "support/memory_console.h"
+#include "support/memory_process.h"
 #include "support/scripted_console.h"
 #include "support/unit_support.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "arith/fp_environment.h"
-#include "platform/memory_console.h"
-#include "platform/memory_process.h"
 #include "runtime/start_run.h"
+#include "support/memory_console.h"
+#include "support/memory_process.h"
 #include "support/splitmix.h"
 #include "support/unit_support.h"
 
@@ -72,6 +72,14 @@ const MaskCase kMaskCases[] = {
     {"denormal_0x30", 0x30, "1\r\n4.9e-324\r\n1\r\n0 1\r\nn\r\n",
      RunOpening() + CoefficientHeading() + CoefficientPrompt(1) + CoefficientPrompt(0) +
          kBlankLine + ReportBytes("EUnderflow", "polyroot", "浮動小数点数のアンダーフロー"),
+     1},
+    // Precision unmasked, and only a product rounds: the first 19 digits
+    // are exact, 3689348814741912781 * 10 needs 65 bits and rounds to
+    // 2^65 + 3 * 2^13 (a double), to which the digit 0 adds nothing, and the
+    // store is exact. Without the product's own check the run would go on.
+    {"inexact_product_0x12", 0x12, "1\r\n36893488147419127810\r\n1\r\n0 1\r\nn\r\n",
+     RunOpening() + CoefficientHeading() + CoefficientPrompt(1) +
+         ReportBytes("EInvalidOp", "polyroot", "不正な浮動小数点数演算命令"),
      1},
     // Every mask clear: x - 2 on [0, 4] is exact throughout (the first
     // midpoint is the root), so nothing faults.

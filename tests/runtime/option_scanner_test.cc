@@ -2,7 +2,7 @@
 // held to: for every command line of the table both give the same options
 // with the same values, the same error lines (GNU's words, byte for byte)
 // and the same first operand. The table of the options has names that begin
-// alike, so that abbreviations can be ambiguous.
+// alike, so that abbreviations can be ambiguous, and one that begins another.
 #include "runtime/option_scanner.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +20,17 @@ namespace polyroot {
 namespace {
 
 constexpr OptionDefinition kDefinitions[] = {
-    {"encoding", true, '\0'}, {"decimals", true, 'd'},  {"quiet", false, 'q'},
-    {"plot", false, '\0'},    {"help", false, '\0'},    {"version", false, '\0'},
-    {"verbose", false, 'v'},  {"verbatim", true, '\0'},
+    {"encoding", true, '\0'},
+    {"decimals", true, 'd'},
+    {"quiet", false, 'q'},
+    {"plot", false, '\0'},
+    {"help", false, '\0'},
+    {"version", false, '\0'},
+    {"verbose", false, 'v'},
+    {"verbatim", true, '\0'},
+    // One name that begins another.
+    {"all", false, '\0'},
+    {"all-roots", false, '\0'},
 };
 constexpr size_t kDefinitionCount = sizeof kDefinitions / sizeof kDefinitions[0];
 
@@ -73,6 +81,14 @@ const std::vector<Case>& Cases() {
        {"error polyroot: option '--verb=1' is ambiguous; possibilities: '--verbose' '--verbatim'",
         "end "}},
       // Errors in GNU's words; the full name where the option was found.
+      // The exact name wins over a longer one that it begins, also with a
+      // value; the longer one needs a letter past the shorter.
+      {{"--all", "--all=1"},
+       {"option all", "error polyroot: option '--all' doesn't allow an argument", "end "}},
+      {{"--all-", "--all-roots"}, {"option all-roots", "option all-roots", "end "}},
+      {{"--al"},
+       {"error polyroot: option '--al' is ambiguous; possibilities: '--all' '--all-roots'",
+        "end "}},
       {{"--bogus=4"}, {"error polyroot: unrecognized option '--bogus=4'", "end "}},
       {{"--plot=3"}, {"error polyroot: option '--plot' doesn't allow an argument", "end "}},
       {{"--pl="}, {"error polyroot: option '--plot' doesn't allow an argument", "end "}},

@@ -11,15 +11,17 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "errors/pending_io_error.h"
-#include "platform/memory_console.h"
+#include "platform/host.h"
 #include "runtime/run_state.h"
 #include "solver/random_real.h"
 #include "solver/solver_state.h"
 #include "solver/steps_record.h"
 #include "streams/output.h"
+#include "support/memory_console.h"
 #include "support/splitmix.h"
 
 namespace polyroot {
@@ -309,7 +311,7 @@ TEST(Plot, PlotAnswerLeavesTheDialogueAlone) {
   platform::MemoryConsole console("");
   PrepareOutput(console, kUtf8);
   polyroot::Run.output_encoding = kUtf8;
-  polyroot::Run.plot_columns = 72;
+  polyroot::Run.plot = true;  // no host: not a terminal, 72 columns
   Solver = SolverState{};
   Solver.Degree = 3;
   const double cubic[] = {-6, 11, -6, 1};
@@ -359,7 +361,7 @@ TEST(Plot, GraphSinkGetsTheNumbersInsteadOfTheLines) {
   platform::MemoryConsole console("");
   PrepareOutput(console, kUtf8);
   polyroot::Run.output_encoding = kUtf8;
-  polyroot::Run.plot_columns = kPlotMaxColumns;
+  polyroot::Run.plot = true;
   polyroot::Run.graph_sink = ReceiveGraph;
   polyroot::Run.steps = true;
   Solver = SolverState{};
@@ -396,6 +398,53 @@ TEST(Plot, GraphSinkGetsTheNumbersInsteadOfTheLines) {
   EXPECT_LE(g.size(), kGraphCapacity);
   polyroot::Run = RunState{};
   Steps = StepsRecord{};
+}
+
+// A terminal whose window a person resizes between the answers.
+class ResizedTerminal final : public platform::Host {
+ public:
+  explicit ResizedTerminal(std::vector<int32_t> widths) : widths_(std::move(widths)) {}
+  Encoding StreamEncoding(EncodingChoice, platform::Stream, platform::TextUse) override {
+    return kUtf8;
+  }
+  int32_t TerminalColumns() override { return widths_.at(asked_++); }
+  int CloseOutput() override { return 0; }
+  void BeforeRun(bool, Encoding) override {}
+  void AfterRun() override {}
+  void DescribeError(int, char* out, size_t capacity) override {
+    if (capacity > 0) out[0] = '\0';
+  }
+
+ private:
+  std::vector<int32_t> widths_;
+  size_t asked_ = 0;
+};
+
+// Each plot takes the terminal's width when it is drawn: widened, narrowed,
+// too narrow for a plot, and wide again.
+TEST(Plot, EachPlotTakesTheTerminalsWidthAtItsTime) {
+  ResizedTerminal terminal({50, 100, 30, 45});
+  platform::MemoryConsole console("");
+  PrepareOutput(console, kUtf8);
+  polyroot::Run.output_encoding = kUtf8;
+  polyroot::Run.plot = true;
+  polyroot::Run.host = &terminal;
+  Solver = SolverState{};
+  Solver.Degree = 3;
+  const double cubic[] = {-6, 11, -6, 1};
+  std::memcpy(Solver.Coefficients, cubic, sizeof cubic);
+  const double root = 0.9999999997671694;
+  WriteText("x", 1);  // the answer's line before the plots
+  std::string expected = "x";
+  for (const int32_t columns : {50, 100, 0, 45}) {
+    PlotAnswer(IntervalAnswer{0, 1.5, true, root, 8});
+    if (columns != 0) {
+      expected += Draw(Polynomial{{-6, 11, -6, 1}}, 0, 1.5, true, root, kUtf8, columns).bytes;
+    }
+  }
+  FinishOutput();
+  EXPECT_TRUE(console.output() == expected) << console.output();
+  polyroot::Run = RunState{};
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "errors/pending_io_error.h"
 #include "platform/console.h"
 #include "platform/line_end_filter.h"
-#include "platform/memory_console.h"
 #include "streams/input.h"
+#include "support/memory_console.h"
 #include "support/scripted_console.h"
 
 namespace polyroot {

@@ -13,8 +13,8 @@
 #include "arith/extended.h"
 #include "errors/pending_io_error.h"
 #include "platform/console.h"
-#include "platform/memory_console.h"
 #include "streams/output.h"
+#include "support/memory_console.h"
 #include "support/scripted_console.h"
 #include "support/splitmix.h"
 
@@ -174,14 +174,14 @@ TEST_F(OutputStreamTest, UnavailableOutputRecords105Then103AndIsRetriedByTheNext
   console.output_open_answers = {HandleKind::kUnavailable};
   Use(console);
   WriteText("ab", 2);
-  EXPECT_EQ(PendingIOError, kIoOutputNoHandle);
+  EXPECT_EQ(PendingIOError, 105);
   EXPECT_EQ(console.output_opens, 1);
   PendingIOError = 0;
   WriteInteger(5, 3);  // no second opening in the same statement
-  EXPECT_EQ(PendingIOError, kIoOutputNoHandle);
+  EXPECT_EQ(PendingIOError, 105);
   EXPECT_EQ(console.output_opens, 1);
   WriteLine();
-  EXPECT_EQ(PendingIOError, kIoOutputNotOpen);
+  EXPECT_EQ(PendingIOError, 103);
   EXPECT_EQ(console.output_opens, 1);
   EXPECT_TRUE(console.write_sizes.empty());
 
@@ -201,10 +201,10 @@ TEST_F(OutputStreamTest, UnavailableOutputEndsEveryStatementWith103) {
   Use(console);
   WriteText("ab", 2);
   EndWrite();
-  EXPECT_EQ(PendingIOError, kIoOutputNotOpen);
+  EXPECT_EQ(PendingIOError, 103);
   PendingIOError = 0;
   WriteLine();  // a blank line alone
-  EXPECT_EQ(PendingIOError, kIoOutputNotOpen);
+  EXPECT_EQ(PendingIOError, 103);
   PendingIOError = 0;
   FinishOutput();  // nothing to deliver, nothing recorded
   EXPECT_EQ(PendingIOError, 0);
@@ -215,7 +215,7 @@ TEST_F(OutputStreamTest, EndWriteOnAStreamNeverOpenedRecords103) {
   ScriptedConsole console;
   Use(console);
   EndWrite();
-  EXPECT_EQ(PendingIOError, kIoOutputNotOpen);
+  EXPECT_EQ(PendingIOError, 103);
   EXPECT_TRUE(console.write_sizes.empty());
 }
 

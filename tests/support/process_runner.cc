@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -344,7 +345,7 @@ void Process::Start(const ProcessOptions& o) {
   for (const std::string& entry : o.environment) {
     std::erase_if(env_strings,
                   [&](const std::string& e) { return VariableName(e) == VariableName(entry); });
-    env_strings.push_back(entry);
+    if (entry.find('=') != std::string::npos) env_strings.push_back(entry);
   }
   if (!windows_program_.empty()) {
     env_strings.emplace_back(WinePrefixVariable());
@@ -580,6 +581,13 @@ bool Process::BlockedInRead() const {
   if (!call.empty()) return false;
   // Without that file: asleep in a pipe read.
   return ReadWholeFile("/proc/" + std::to_string(pid_) + "/wchan") == "pipe_read";
+}
+
+bool Process::BlockedInWrite() const {
+  // "<write> 0x1 ...": write(2) on descriptor 1, for a task of this
+  // process's own machine (the calls' numbers differ between the ABIs).
+  const std::string call = ReadWholeFile("/proc/" + std::to_string(pid_) + "/syscall");
+  return call.rfind(std::to_string(SYS_write) + " 0x1 ", 0) == 0;
 }
 
 bool Process::TerminalSettings(struct termios* settings) const {

@@ -82,7 +82,8 @@ struct ProcessOptions {
   // keeps the caller's locale variables as they are.
   bool c_locale = true;
   // "NAME=value" entries that replace the same names in the environment
-  // (after c_locale), e.g. {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}.
+  // (after c_locale), e.g. {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}; a name
+  // without "=" removes the variable ({"LC_ALL"}).
   std::vector<std::string> environment;
   // Signals the child starts with blocked, as a parent's blocked signals
   // pass through exec (every other signal starts unblocked).
@@ -139,6 +140,9 @@ class Process {
   // Whether the child is asleep in a read of its descriptor 0, or stopped
   // by a signal (both from /proc).
   bool BlockedInRead() const;
+  // Whether the child is asleep in a write to its descriptor 1 (a full
+  // terminal or pipe that nobody reads).
+  bool BlockedInWrite() const;
   bool Stopped() const;
   // The terminal's settings as they are now (also after the child has
   // ended); false when there is no terminal.

@@ -32,7 +32,7 @@ TEST(NameEncoding, Utf8ToCodePage932) {
       {"stray_continuation_byte", "\x80x", "?x"},
       {"byte_that_starts_nothing", "\xFFx", "?x"},
       {"overlong_slash", "\xC0\xAFx", "??x"},
-      {"character_cut_short_at_the_end", "x\xE3\x83", "x??"},
+      {"character_cut_short_at_the_end", "x\xE3\x83", "x?"},
       {"encoded_surrogate", "\xED\xA0\x80", "???"},
   };
   for (const auto& c : cases) EXPECT_EQ(Cp932(c.utf8), c.cp932) << c.name;

@@ -2,8 +2,8 @@
 // handed out in reads of a chosen size, and what the program writes is
 // recorded together with the size of every write call. The same line-end
 // filter as on a real descriptor applies, unless switched off.
-#ifndef POLYROOT_PLATFORM_MEMORY_CONSOLE_H_
-#define POLYROOT_PLATFORM_MEMORY_CONSOLE_H_
+#ifndef POLYROOT_TESTS_SUPPORT_MEMORY_CONSOLE_H_
+#define POLYROOT_TESTS_SUPPORT_MEMORY_CONSOLE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -60,4 +60,4 @@ class MemoryConsole final : public Console {
 
 }  // namespace polyroot::platform
 
-#endif  // POLYROOT_PLATFORM_MEMORY_CONSOLE_H_
+#endif  // POLYROOT_TESTS_SUPPORT_MEMORY_CONSOLE_H_

@@ -1,8 +1,8 @@
 // A process for tests and fuzzers, set up by hand: the path it was started
 // as (the name is what follows the last '/'), the start of its image, and
 // the fault-mask override the system would give, if any.
-#ifndef POLYROOT_PLATFORM_MEMORY_PROCESS_H_
-#define POLYROOT_PLATFORM_MEMORY_PROCESS_H_
+#ifndef POLYROOT_TESTS_SUPPORT_MEMORY_PROCESS_H_
+#define POLYROOT_TESTS_SUPPORT_MEMORY_PROCESS_H_
 
 #include <cstdint>
 
@@ -45,4 +45,4 @@ class MemoryProcess final : public Process {
 
 }  // namespace polyroot::platform
 
-#endif  // POLYROOT_PLATFORM_MEMORY_PROCESS_H_
+#endif  // POLYROOT_TESTS_SUPPORT_MEMORY_PROCESS_H_
