@@ -48,6 +48,16 @@ Encoding SystemHost::StreamEncoding(EncodingChoice choice, platform::Stream stre
 
 int32_t SystemHost::TerminalColumns() { return polyroot_host_columns(); }
 
+// As the Linux program: Node.js hands on the process's own variables (the
+// page names LANG, so it never gets the hint).
+bool SystemHost::TerminalWithoutLocale() {
+  if (polyroot_host_is_terminal(kOutput) != 1) return false;
+  for (const char* variable : platform::kCtypeLocaleVariables) {
+    if (Environment(variable) != nullptr) return false;
+  }
+  return true;
+}
+
 platform::GraphSink SystemHost::Graph() {
   if (polyroot_host_has_graph() != 1) return nullptr;
   return [](const char* bytes, size_t size) { polyroot_host_graph(bytes, size); };

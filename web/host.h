@@ -26,6 +26,7 @@ class SystemHost final : public platform::Host {
   void DescribeError(int error, char* out, size_t capacity) override;
   // The page draws --plot's graph; Node.js takes its lines.
   platform::GraphSink Graph() override;
+  bool TerminalWithoutLocale() override;
   // Lines are edited at a terminal under Node.js (web/line_editing.h), by
   // the Linux program's rule: not with --no-edit, nor with POLYROOT_NO_EDIT
   // set to anything but "" or "0", nor where TERM is unset, empty or
