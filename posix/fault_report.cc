@@ -147,10 +147,10 @@ FaultRecord RecordOf(int signal, const siginfo_t& info, const Context& c) {
   f.read_access = !c.write;
   f.accessed = accessed;
   if (InProgramImage(c.location)) {
-    f.module_name = Run.program_name[kCp932];
-    f.module_name_size = Run.program_name_size[kCp932];
-    f.module_name_utf8 = Run.program_name[kUtf8];
-    f.module_name_utf8_size = Run.program_name_size[kUtf8];
+    f.module_name = CurrentRun.program_name[kCp932];
+    f.module_name_size = CurrentRun.program_name_size[kCp932];
+    f.module_name_utf8 = CurrentRun.program_name[kUtf8];
+    f.module_name_utf8_size = CurrentRun.program_name_size[kUtf8];
   }
   return f;
 }
@@ -168,12 +168,12 @@ void ReportFault(int signal, siginfo_t* info, void* context) {
   // Neither the report nor the shell after it should meet a terminal in
   // the line editor's mode.
   RestoreTerminal();
-  if (info->si_code <= 0 || !Run.hooks_installed || Run.exit_target == nullptr) {
+  if (info->si_code <= 0 || !CurrentRun.hooks_installed || CurrentRun.exit_target == nullptr) {
     LeaveToTheSystem(signal, *info);
     return;
   }
   // A fault while a report is being made never starts a second one.
-  if (reporting != 0 || Run.report_written) _exit(1);
+  if (reporting != 0 || CurrentRun.report_written) _exit(1);
   reporting = 1;
   const FaultRecord fault = RecordOf(signal, *info, ContextOf(*info, context));
   // The routines that the fault interrupted are left for good: the report
@@ -181,11 +181,11 @@ void ReportFault(int signal, siginfo_t* info, void* context) {
   // process instead of returning into them.
   std::jmp_buf here;
   if (setjmp(here) == 0) {
-    Run.exit_target = &here;
-    Run.fault_offered = true;
+    CurrentRun.exit_target = &here;
+    CurrentRun.fault_offered = true;
     RaiseFault(fault);
   }
-  _exit(Run.exit_code);
+  _exit(CurrentRun.exit_code);
 }
 
 }  // namespace

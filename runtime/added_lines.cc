@@ -8,9 +8,9 @@
 namespace polyroot {
 
 void AddLinesAfterAnswer(const IntervalAnswer& answer) {
-  if (Run.all_roots) AllRootsAnswer(answer);
-  if (Run.steps) StepsAnswer(answer);
-  if (Run.plot) PlotAnswer(answer);
+  if (CurrentRun.all_roots) AllRootsAnswer(answer);
+  if (CurrentRun.steps) StepsAnswer(answer);
+  if (CurrentRun.plot) PlotAnswer(answer);
 }
 
 }  // namespace polyroot

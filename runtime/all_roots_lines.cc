@@ -235,7 +235,7 @@ const IntervalRoots& AnswerRoots() { return answer_roots; }
 void AllRootsAnswer(const IntervalAnswer& answer) {
   const IntervalRoots& roots = FindAnswerRoots(answer);
   WriteAside(lines_text,
-             AllRootsLines(roots, answer.found, answer.decimals, Run.output_encoding, lines_text));
+             AllRootsLines(roots, answer.found, answer.decimals, CurrentRun.output_encoding, lines_text));
 }
 
 }  // namespace polyroot

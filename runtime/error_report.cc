@@ -17,13 +17,13 @@ uintptr_t shown_address = 0;
 bool NeedsFullStop(const ErrorMessage& m) { return m.size != 0 && m.bytes[m.size - 1] != '.'; }
 
 void SendToDiagnostic() {
-  if (shown_error == nullptr || Run.report_on_diagnostic) return;
-  Run.report_on_diagnostic = true;
+  if (shown_error == nullptr || CurrentRun.report_on_diagnostic) return;
+  CurrentRun.report_on_diagnostic = true;
   char text[kReportCapacity + 2];
-  size_t n = FormReport(*shown_error, shown_address, Run.diagnostic_encoding, text);
+  size_t n = FormReport(*shown_error, shown_address, CurrentRun.diagnostic_encoding, text);
   text[n++] = '\r';
   text[n++] = '\n';
-  Run.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(text), n);
+  CurrentRun.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(text), n);
 }
 
 }  // namespace
@@ -36,8 +36,8 @@ size_t FormReport(const ErrorObject& error, uintptr_t address, Encoding encoding
   while (name[name_size] != '\0') ++name_size;
   const FormatArg args[] = {
       FormatArg::Bytes(name, name_size),
-      FormatArg::Bytes(Run.program_name[encoding], Run.program_name_size[encoding]),
-      FormatArg::Number(static_cast<int64_t>(Run.process->ImageOffset(address))),
+      FormatArg::Bytes(CurrentRun.program_name[encoding], CurrentRun.program_name_size[encoding]),
+      FormatArg::Number(static_cast<int64_t>(CurrentRun.process->ImageOffset(address))),
       FormatArg::Bytes(message.bytes, message.size),
       FormatArg::Bytes(".", NeedsFullStop(message) ? 1 : 0),
   };
@@ -48,8 +48,8 @@ void ShowErrorReport(const ErrorObject& error, uintptr_t address) {
   static char report[kReportCapacity];
   shown_error = &error;
   shown_address = address;
-  Run.report_written = true;
-  if (Run.quiet) {
+  CurrentRun.report_written = true;
+  if (CurrentRun.quiet) {
     // Standard output carries only the answers' lines.
     SendToDiagnostic();
     return;
@@ -57,7 +57,7 @@ void ShowErrorReport(const ErrorObject& error, uintptr_t address) {
   // A code left pending by the interrupted statement is that statement's,
   // not the report's (an index failure after a malformed coefficient).
   PendingIOError = 0;
-  FormReport(error, address, Run.output_encoding, report);
+  FormReport(error, address, CurrentRun.output_encoding, report);
   WriteTerminatedText(report);
   WriteLine();
   if (PendingIOError != 0) {
@@ -70,7 +70,7 @@ void ShowErrorReport(const ErrorObject& error, uintptr_t address) {
 void ShowReportOnDiagnostic(const ErrorObject& error, uintptr_t address) {
   shown_error = &error;
   shown_address = address;
-  Run.report_written = true;
+  CurrentRun.report_written = true;
   SendToDiagnostic();
 }
 

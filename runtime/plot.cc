@@ -400,15 +400,15 @@ size_t DrawPlot(const PlotRequest& r, char* out) {
 void PlotAnswer(const IntervalAnswer& answer) {
   // The width now: the window may have changed since the last plot. A
   // drawn graph has no columns to fit: it takes the widest plot's samples.
-  const int32_t columns = Run.graph_sink != nullptr
+  const int32_t columns = CurrentRun.graph_sink != nullptr
                               ? kPlotMaxColumns
-                              : PlotColumns(Run.host != nullptr ? Run.host->TerminalColumns() : 0);
+                              : PlotColumns(CurrentRun.host != nullptr ? CurrentRun.host->TerminalColumns() : 0);
   if (columns == 0) return;  // a terminal too narrow for any plot
   PlotRequest request{Solver.Coefficients, Solver.Degree, answer.typed_left,
                       answer.typed_right,  answer.found,  answer.root,
-                      answer.decimals,     columns,       Run.output_encoding};
+                      answer.decimals,     columns,       CurrentRun.output_encoding};
   static double marks[kMaxRootsDegree];
-  if (Run.all_roots) {
+  if (CurrentRun.all_roots) {
     // Found by the lines of --all-roots, which come first.
     const IntervalRoots& roots = AnswerRoots();
     if (roots.outcome == RootsOutcome::kRoots) {
@@ -422,11 +422,11 @@ void PlotAnswer(const IntervalAnswer& answer) {
   // The graph's place in the output: a terminal has had every byte before
   // it (the answer's line end delivered the buffer, and the lines beside it
   // went out at once).
-  if (Run.graph_sink != nullptr) {
+  if (CurrentRun.graph_sink != nullptr) {
     const IntervalRoots* roots =
-        Run.all_roots && AnswerRoots().outcome == RootsOutcome::kRoots ? &AnswerRoots() : nullptr;
-    Run.graph_sink(graph_text,
-                   DescribeGraph(request, roots, Run.steps ? &Steps : nullptr, graph_text));
+        CurrentRun.all_roots && AnswerRoots().outcome == RootsOutcome::kRoots ? &AnswerRoots() : nullptr;
+    CurrentRun.graph_sink(graph_text,
+                   DescribeGraph(request, roots, CurrentRun.steps ? &Steps : nullptr, graph_text));
     return;
   }
   WriteAside(plot_text, DrawPlot(request, plot_text));

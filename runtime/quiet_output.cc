@@ -30,27 +30,27 @@ DiscardingOutput sink;
 // failure is the system's error number, which the report words as the
 // system means it (EIO on Linux is "I/O エラー (5)").
 void WriteQuietLine(const char* line, size_t size) {
-  if (!Run.quiet_output_open) {
-    if (Run.console->OpenOutput() == platform::HandleKind::kUnavailable) {
+  if (!CurrentRun.quiet_output_open) {
+    if (CurrentRun.console->OpenOutput() == platform::HandleKind::kUnavailable) {
       RecordIOError(kIoOutputNotOpen);  // as a statement on an unavailable stream
       return;
     }
-    Run.quiet_output_open = true;
+    CurrentRun.quiet_output_open = true;
   }
-  const platform::IoResult r = platform::WriteAll(*Run.console, line, size);
+  const platform::IoResult r = platform::WriteAll(*CurrentRun.console, line, size);
   if (r.error != 0) RecordSystemError(r.error);
 }
 
 // "polyroot: " as the program's lines on standard error begin: the name it
 // was started by, else the report's file name.
 size_t WriteProgramPrefix(char* line) {
-  size_t n = Run.program_name_size[Run.diagnostic_encoding];
-  if (Run.command_name != nullptr && Run.command_name[0] != '\0') {
-    n = std::strlen(Run.command_name);
+  size_t n = CurrentRun.program_name_size[CurrentRun.diagnostic_encoding];
+  if (CurrentRun.command_name != nullptr && CurrentRun.command_name[0] != '\0') {
+    n = std::strlen(CurrentRun.command_name);
     if (n > kProgramNameCapacity) n = kProgramNameCapacity;
-    std::memcpy(line, Run.command_name, n);
+    std::memcpy(line, CurrentRun.command_name, n);
   } else if (n != 0) {
-    std::memcpy(line, Run.program_name[Run.diagnostic_encoding], n);
+    std::memcpy(line, CurrentRun.program_name[CurrentRun.diagnostic_encoding], n);
   } else {
     n = sizeof "polyroot" - 1;  // started with an empty name
     std::memcpy(line, "polyroot", n);
@@ -66,11 +66,11 @@ platform::Console& QuietDialogueSink() { return sink; }
 
 void QuietAnswer(const IntervalAnswer& answer) {
   if (StandardInput.numbers_in_last_statement == 0) return;  // no interval was left to read
-  ++Run.quiet_intervals;
-  if (Run.all_roots) {
+  ++CurrentRun.quiet_intervals;
+  if (CurrentRun.all_roots) {
     static char roots_line[kAllRootsQuietCapacity];
     const IntervalRoots& roots = FindAnswerRoots(answer);
-    if (HoldsNoRoot(roots)) Run.interval_without_root = true;
+    if (HoldsNoRoot(roots)) CurrentRun.interval_without_root = true;
     WriteQuietLine(roots_line, AllRootsQuietLine(roots, answer.decimals, roots_line));
   } else {
     char line[kRealTextSize + 1];
@@ -80,12 +80,12 @@ void QuietAnswer(const IntervalAnswer& answer) {
     } else {
       n = sizeof kQuietNoSignChange - 1;
       std::memcpy(line, kQuietNoSignChange, n);
-      Run.interval_without_root = true;
+      CurrentRun.interval_without_root = true;
     }
     line[n++] = '\n';
     WriteQuietLine(line, n);
   }
-  if (Run.steps) QuietStepsAnswer(answer);
+  if (CurrentRun.steps) QuietStepsAnswer(answer);
 }
 
 void QuietNote(NoteKind kind, const char* bytes, size_t size) {
@@ -94,10 +94,10 @@ void QuietNote(NoteKind kind, const char* bytes, size_t size) {
   std::memcpy(line + n, bytes, size);
   n += size;
   line[n++] = '\n';
-  Run.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(line), n);
+  CurrentRun.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(line), n);
   if (kind != NoteKind::kOverflow) return;
-  ++Run.quiet_intervals;
-  Run.interval_without_root = true;
+  ++CurrentRun.quiet_intervals;
+  CurrentRun.interval_without_root = true;
   char quiet_line[sizeof kQuietOverflow];
   std::memcpy(quiet_line, kQuietOverflow, sizeof kQuietOverflow - 1);
   quiet_line[sizeof kQuietOverflow - 1] = '\n';
@@ -105,15 +105,15 @@ void QuietNote(NoteKind kind, const char* bytes, size_t size) {
 }
 
 int32_t QuietExitCode() {
-  if (Run.quiet_intervals == 0) {
+  if (CurrentRun.quiet_intervals == 0) {
     char line[kProgramNameCapacity + sizeof kQuietNoInterval + 2];
     size_t n = WriteProgramPrefix(line);
     std::memcpy(line + n, kQuietNoInterval, sizeof kQuietNoInterval - 1);
     n += sizeof kQuietNoInterval - 1;
-    Run.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(line), n);
+    CurrentRun.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(line), n);
     return kExitNoInterval;
   }
-  return Run.interval_without_root ? kExitNoSignChange : 0;
+  return CurrentRun.interval_without_root ? kExitNoSignChange : 0;
 }
 
 }  // namespace polyroot

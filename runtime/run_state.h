@@ -42,7 +42,7 @@ struct RunState {
   const char* command_name = nullptr;        // RunOptions::command_name
 };
 
-extern RunState Run;
+extern RunState CurrentRun;
 
 }  // namespace polyroot
 

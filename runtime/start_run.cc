@@ -18,7 +18,7 @@
 
 namespace polyroot {
 
-RunState Run;
+RunState CurrentRun;
 
 namespace {
 
@@ -28,7 +28,7 @@ namespace {
 // the hook.
 void CoreStep(platform::Console& console, const platform::Process& process,
               const RunOptions& options) {
-  Run.exit_code = 0;
+  CurrentRun.exit_code = 0;
   DialogueSettings settings;
   settings.root_decimals = options.root_decimals;
   settings.tolerance = options.tolerance;
@@ -53,13 +53,13 @@ void CoreStep(platform::Console& console, const platform::Process& process,
   }
   ResetFloatingPoint();
   PrepareInput(console);
-  PrepareOutput(options.quiet ? QuietDialogueSink() : console, Run.output_encoding);
+  PrepareOutput(options.quiet ? QuietDialogueSink() : console, CurrentRun.output_encoding);
 }
 
 // The ready-made error objects; from here on every failure can be reported.
 void ErrorObjectStep() {
   MakeReadyErrors();
-  Run.hooks_installed = true;
+  CurrentRun.hooks_installed = true;
 }
 
 }  // namespace
@@ -73,37 +73,37 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
 int32_t StartRun(platform::Console& console, const platform::Process& process,
                  const RunOptions& options, RunBody body, void* context) {
   std::jmp_buf exit_target;
-  Run = RunState{};
-  Run.console = &console;
-  Run.output_encoding = options.output_encoding;
-  Run.diagnostic_encoding = options.diagnostic_encoding;
-  Run.quiet = options.quiet;
-  Run.command_name = options.command_name;
-  Run.plot = options.plot;
-  Run.host = options.host;
-  Run.graph_sink = options.plot ? options.graph_sink : nullptr;
-  Run.steps = options.steps;
-  Run.all_roots = options.all_roots;
-  Run.process = &process;
-  char* const utf8_name = Run.program_name[kUtf8];
-  Run.program_name_size[kUtf8] = process.ProgramFileName(utf8_name, kProgramNameCapacity);
-  Run.program_name_size[kCp932] = Cp932FromUtf8(utf8_name, Run.program_name_size[kUtf8],
-                                                Run.program_name[kCp932], kProgramNameCapacity);
+  CurrentRun = RunState{};
+  CurrentRun.console = &console;
+  CurrentRun.output_encoding = options.output_encoding;
+  CurrentRun.diagnostic_encoding = options.diagnostic_encoding;
+  CurrentRun.quiet = options.quiet;
+  CurrentRun.command_name = options.command_name;
+  CurrentRun.plot = options.plot;
+  CurrentRun.host = options.host;
+  CurrentRun.graph_sink = options.plot ? options.graph_sink : nullptr;
+  CurrentRun.steps = options.steps;
+  CurrentRun.all_roots = options.all_roots;
+  CurrentRun.process = &process;
+  char* const utf8_name = CurrentRun.program_name[kUtf8];
+  CurrentRun.program_name_size[kUtf8] = process.ProgramFileName(utf8_name, kProgramNameCapacity);
+  CurrentRun.program_name_size[kCp932] = Cp932FromUtf8(utf8_name, CurrentRun.program_name_size[kUtf8],
+                                                CurrentRun.program_name[kCp932], kProgramNameCapacity);
   // Every raise goes straight to HandleUncaughtError, and EndRun comes back here.
   SetUncaughtErrorHandler(HandleUncaughtError);
-  SetSystemErrorMeaning([](int32_t code) { return Run.process->SystemErrorMatchesIoMap(code); });
-  Run.exit_target = &exit_target;
+  SetSystemErrorMeaning([](int32_t code) { return CurrentRun.process->SystemErrorMatchesIoMap(code); });
+  CurrentRun.exit_target = &exit_target;
   if (setjmp(exit_target) != 0) {
-    Run.exit_target = nullptr;
+    CurrentRun.exit_target = nullptr;
     SetUncaughtErrorHandler(nullptr);  // the run is over: nothing may raise into it
     SetOverflowRecovery(nullptr);      // nor come back into a dialogue that has ended
     SetSystemErrorMeaning(nullptr);
-    return Run.exit_code;
+    return CurrentRun.exit_code;
   }
   CoreStep(console, process, options);
   ErrorObjectStep();
   body(context);
-  EndRun(Run.quiet ? QuietExitCode() : DialogueEndedWithoutAnswer() ? kExitNoInterval : 0);
+  EndRun(CurrentRun.quiet ? QuietExitCode() : DialogueEndedWithoutAnswer() ? kExitNoInterval : 0);
 }
 
 }  // namespace polyroot

@@ -327,7 +327,7 @@ const char* QuietStopWord(const StepsRecord& r, bool found) {
 void WriteBeside(const char* bytes, size_t size) { WriteAside(bytes, size); }
 
 void WriteOnStandardError(const char* bytes, size_t size) {
-  Run.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(bytes), size);
+  CurrentRun.console->WriteDiagnostic(reinterpret_cast<const uint8_t*>(bytes), size);
 }
 
 }  // namespace
@@ -388,11 +388,11 @@ void DrawQuietSteps(const StepsRecord& r, int32_t interval, bool found, StepsSin
 }
 
 void StepsAnswer(const IntervalAnswer& answer) {
-  DrawSteps(Steps, answer.decimals, answer.found, Run.output_encoding, WriteBeside);
+  DrawSteps(Steps, answer.decimals, answer.found, CurrentRun.output_encoding, WriteBeside);
 }
 
 void QuietStepsAnswer(const IntervalAnswer& answer) {
-  DrawQuietSteps(Steps, Run.quiet_intervals, answer.found, WriteOnStandardError);
+  DrawQuietSteps(Steps, CurrentRun.quiet_intervals, answer.found, WriteOnStandardError);
 }
 
 }  // namespace polyroot

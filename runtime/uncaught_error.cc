@@ -12,7 +12,7 @@ void HandleUncaughtError(const ErrorObject& error, uintptr_t address) {
   // debugger gets it then, and no report is written. A processor fault has
   // been through that filter before it gets here (windows/fault_report.cc);
   // a debugger on Linux stops at the fault itself.
-  if (!Run.fault_offered) Run.process->OfferToLastChanceFilter(address);
+  if (!CurrentRun.fault_offered) CurrentRun.process->OfferToLastChanceFilter(address);
   ResetFloatingPoint();
   ShowErrorReport(error, address);
   EndRun(1);

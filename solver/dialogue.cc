@@ -29,7 +29,6 @@ namespace {
 
 using namespace dialogue_text;
 
-SolverState& s = Solver;
 DialogueSettings settings;
 // The run's tolerance with its margins, made once from the settings.
 Tolerance tolerance;
@@ -50,8 +49,6 @@ std::jmp_buf* overflow_target = nullptr;
 constexpr int32_t kCoefficientDecimals = 2;
 constexpr uint8_t kStopAnswer = 'N';
 
-Extended X(double d) { return ExtendedFromDouble(d); }
-
 [[gnu::always_inline]] inline void CheckIndex(int32_t i) {
   if (i < 0 || i >= kCoefficientCount) RaiseRangeError();
 }
@@ -59,7 +56,7 @@ Extended X(double d) { return ExtendedFromDouble(d); }
 // Sign products and the try counter are checked 32-bit arithmetic.
 [[gnu::always_inline]] inline int32_t SignProduct() {
   int32_t p;
-  if (__builtin_mul_overflow(s.LeftSign, s.RightSign, &p)) RaiseIntOverflow();
+  if (__builtin_mul_overflow(Solver.LeftSign, Solver.RightSign, &p)) RaiseIntOverflow();
   return p;
 }
 
@@ -113,7 +110,7 @@ Typed ReadTypedDegree() {
   int32_t degree;
   NoteKind problem;
   if (!DegreeFromToken(token, &degree, &problem)) return AskAgain(problem, Prompt::kDegree, token);
-  s.Degree = degree;
+  Solver.Degree = degree;
   SkipLine();
   CheckIO();
   return Typed::kRead;
@@ -128,7 +125,7 @@ Typed ReadTypedCoefficient(int32_t i) {
     return AskAgain(problem, Prompt::kCoefficient, token);
   }
   CheckIndex(i);
-  s.Coefficients[i] = value;
+  Solver.Coefficients[i] = value;
   SkipLine();
   CheckIO();
   return Typed::kRead;
@@ -144,8 +141,8 @@ Typed ReadTypedInterval() {
     NoteKind problem;
     if (!RealFromToken(token, &end, &problem)) return AskAgain(problem, Prompt::kInterval, token);
   }
-  s.LeftEnd = ends[0];
-  s.RightEnd = ends[1];
+  Solver.LeftEnd = ends[0];
+  Solver.RightEnd = ends[1];
   SkipLine();
   CheckIO();
   return Typed::kRead;
@@ -214,41 +211,41 @@ Typed ReadTypedInterval() {
   WriteText(kRepeatQuestion);
   EndWrite();
   CheckIO();
-  s.Answer = ReadChar();
+  Solver.Answer = ReadChar();
   SkipLine();
   CheckIO();
-  if (s.Answer == kEndOfInput) return false;
-  return UpperCase(s.Answer) != kStopAnswer;
+  if (Solver.Answer == kEndOfInput) return false;
+  return UpperCase(Solver.Answer) != kStopAnswer;
 }
 
 // The echo with each coefficient in the fewest digits that read back as
 // it, so that "1e-10" is not shown as "0.00": the person sees what was read.
 [[gnu::noinline]] void WriteEquationAsRead() {
   char text[kShortestTextSize];
-  for (int32_t i = s.Degree; i >= 2; --i) {
+  for (int32_t i = Solver.Degree; i >= 2; --i) {
     CheckIndex(i);
-    WriteText(text, ShortestText(s.Coefficients[i], text));
+    WriteText(text, ShortestText(Solver.Coefficients[i], text));
     WriteText(kEchoPower);
     WriteInteger(i, 0);
     WriteText(kEchoPlus);
     EndWrite();
     CheckIO();
   }
-  WriteText(text, ShortestText(s.Coefficients[1], text));
+  WriteText(text, ShortestText(Solver.Coefficients[1], text));
   WriteText(kEchoLinear);
-  WriteText(text, ShortestText(s.Coefficients[0], text));
+  WriteText(text, ShortestText(Solver.Coefficients[0], text));
   WriteText(kEchoEquals);
   WriteLine();
   CheckIO();
 }
 
 void ReadCoefficients() {
-  for (int32_t i = s.Degree; i >= 0; --i) {
+  for (int32_t i = Solver.Degree; i >= 0; --i) {
     AskCoefficient(i);
 
     const Extended value = ReadReal();
     CheckIndex(i);  // after the read: degree 10 waits for its value first
-    s.Coefficients[i] = StoreDouble(value);
+    Solver.Coefficients[i] = StoreDouble(value);
     SkipLine();
     CheckIO();
   }
@@ -256,18 +253,18 @@ void ReadCoefficients() {
 
 // "1.00ｘ^3 ＋ -6.00ｘ^2 ＋ 11.00ｘ ＋ -6.00 ＝ 0": every term, zeros too.
 void WriteEquation() {
-  for (int32_t i = s.Degree; i >= 2; --i) {
+  for (int32_t i = Solver.Degree; i >= 2; --i) {
     CheckIndex(i);
-    WriteReal(LoadDouble(s.Coefficients[i]), 0, kCoefficientDecimals);
+    WriteReal(LoadDouble(Solver.Coefficients[i]), 0, kCoefficientDecimals);
     WriteText(kEchoPower);
     WriteInteger(i, 0);
     WriteText(kEchoPlus);
     EndWrite();
     CheckIO();
   }
-  WriteReal(LoadDouble(s.Coefficients[1]), 0, kCoefficientDecimals);
+  WriteReal(LoadDouble(Solver.Coefficients[1]), 0, kCoefficientDecimals);
   WriteText(kEchoLinear);
-  WriteReal(LoadDouble(s.Coefficients[0]), 0, kCoefficientDecimals);
+  WriteReal(LoadDouble(Solver.Coefficients[0]), 0, kCoefficientDecimals);
   WriteText(kEchoEquals);
   WriteLine();
   CheckIO();
@@ -281,9 +278,9 @@ constexpr int32_t kTriesBeforeRegion = 3;
 // may be shown to keep it throughout (solver/sign_region.h): a try inside
 // then has that sign without an evaluation. [*lo, *hi] stays empty if not.
 void ShowSignKept(double typed_right, double* lo, double* hi) {
-  const double a = s.LeftEnd < typed_right ? s.LeftEnd : typed_right;
-  const double b = s.LeftEnd < typed_right ? typed_right : s.LeftEnd;
-  if (!KeepsSign(a, b, s.LeftSign)) return;
+  const double a = Solver.LeftEnd < typed_right ? Solver.LeftEnd : typed_right;
+  const double b = Solver.LeftEnd < typed_right ? typed_right : Solver.LeftEnd;
+  if (!KeepsSign(a, b, Solver.LeftSign)) return;
   *lo = a;
   *hi = b;
 }
@@ -301,8 +298,9 @@ template <bool kQuietFaults>
     return point;
   }
   const Extended value = RandomValue(seed);
-  point = kSoftwareExtended ? RoundToDouble(value * extended_width + extended_left)
-                            : RoundToDouble(value * X(width) + X(left));
+  point = kSoftwareExtended
+              ? RoundToDouble(value * extended_width + extended_left)
+              : RoundToDouble(value * ExtendedFromDouble(width) + ExtendedFromDouble(left));
   // A NaN or an infinity anywhere on the way ends in the point, so a
   // finite point means none of the statement's checks could fire, unless
   // the quiet conditions fault: then the checked statement always runs.
@@ -321,53 +319,55 @@ template <bool kQuietFaults>
 // for SearchRoot.
 template <bool kQuietFaults, bool kRecord, int kCopy>
 [[gnu::always_inline]] inline void TryRandomPoints(const SignBound& bound) {
-  const double typed_right = s.RightEnd;
+  const double typed_right = Solver.RightEnd;
   double region_lo = 1.0;
   double region_hi = 0.0;  // empty
-  s.TryCount = 0;
+  Solver.TryCount = 0;
   // Nothing in the loop changes them. The x87 multiplies and adds a double
   // from memory in one instruction each; the software type converts once.
-  const double width = s.Width;
-  const double left = s.LeftEnd;
-  const Extended extended_width = X(width);
-  const Extended extended_left = X(left);
+  const double width = Solver.Width;
+  const double left = Solver.LeftEnd;
+  const Extended extended_width = ExtendedFromDouble(width);
+  const Extended extended_left = ExtendedFromDouble(left);
   // A try shown to land where the sign is known (TryLandsWithin) has the
   // left end's sign, and the software type need not compute it: only the
   // last try's point is kept (as RightEnd), so it is computed if it was one.
   bool last_unmade = false;
   uint32_t last_seed = 0;
-  while (SignProduct() > 0 && s.TryCount < kMaxTries) {
-    if (__builtin_add_overflow(s.TryCount, 1, &s.TryCount)) RaiseIntOverflow();
+  while (SignProduct() > 0 && Solver.TryCount < kMaxTries) {
+    if (__builtin_add_overflow(Solver.TryCount, 1, &Solver.TryCount)) RaiseIntOverflow();
     const uint32_t seed = NextRandomSeed();
     if constexpr (kSoftwareExtended && !kQuietFaults && !kRecord) {
       last_unmade =
           region_lo <= region_hi && TryLandsWithin(seed, width, left, region_lo, region_hi);
       if (last_unmade) {
         last_seed = seed;
-        s.RightSign = s.LeftSign;
+        Solver.RightSign = Solver.LeftSign;
         continue;
       }
     }
     const double point = TryPoint<kQuietFaults>(seed, width, left, extended_width, extended_left);
-    s.RightEnd = point;
-    if (s.TryCount == kTriesBeforeRegion) ShowSignKept(typed_right, &region_lo, &region_hi);
-    s.RightSign =
-        point >= region_lo && point <= region_hi ? s.LeftSign : PolySignWithin(bound, s.RightEnd);
+    Solver.RightEnd = point;
+    if (Solver.TryCount == kTriesBeforeRegion) ShowSignKept(typed_right, &region_lo, &region_hi);
+    Solver.RightSign = point >= region_lo && point <= region_hi
+                           ? Solver.LeftSign
+                           : PolySignWithin(bound, Solver.RightEnd);
     if constexpr (kRecord) {
-      Steps.try_point[s.TryCount - 1] = point;
-      Steps.try_sign[s.TryCount - 1] = s.RightSign;
+      Steps.try_point[Solver.TryCount - 1] = point;
+      Steps.try_sign[Solver.TryCount - 1] = Solver.RightSign;
     }
   }
-  if constexpr (kRecord) Steps.tries = s.TryCount;
+  if constexpr (kRecord) Steps.tries = Solver.TryCount;
   if (last_unmade) {
-    s.RightEnd = TryPoint<kQuietFaults>(last_seed, width, left, extended_width, extended_left);
+    Solver.RightEnd = TryPoint<kQuietFaults>(last_seed, width, left, extended_width, extended_left);
   }
 }
 
 // The halving about to be made, before its ends change.
 void RecordHalving(int32_t sign) {
   if (Steps.halvings < kMaxRecordedHalvings) {
-    Steps.halving[Steps.halvings] = HalvingStep{s.LeftEnd, s.RightEnd, s.Midpoint, sign};
+    Steps.halving[Steps.halvings] =
+        HalvingStep{Solver.LeftEnd, Solver.RightEnd, Solver.Midpoint, sign};
   }
   ++Steps.halvings;
 }
@@ -375,7 +375,7 @@ void RecordHalving(int32_t sign) {
 // Why a halving that did not stop at neighbouring doubles stopped.
 void RecordHalvingEnd() {
   if (Steps.end == HalvingEnd::kNeighbours || Steps.halvings == 0) return;
-  Steps.end = s.RightSign == 0 ? HalvingEnd::kRoot : HalvingEnd::kTolerance;
+  Steps.end = Solver.RightSign == 0 ? HalvingEnd::kRoot : HalvingEnd::kTolerance;
 }
 
 // Halves the change of sign until the ends are within the tolerance.
@@ -390,27 +390,29 @@ void RecordHalvingEnd() {
 template <bool kQuietFaults, bool kRecord, typename SignAt>
 [[gnu::noinline]] void Bisect(SignAt sign_at) {
   bool double_route = false;  // once true, true for the rest of the search
-  while (SignProduct() < 0 && WiderThanTolerance(tolerance, s.LeftEnd, s.RightEnd, kQuietFaults)) {
+  while (SignProduct() < 0 &&
+         WiderThanTolerance(tolerance, Solver.LeftEnd, Solver.RightEnd, kQuietFaults)) {
     double midpoint;
-    if (!double_route) double_route = StaysInDoubleRoute(s.LeftEnd, s.RightEnd, kQuietFaults);
+    if (!double_route)
+      double_route = StaysInDoubleRoute(Solver.LeftEnd, Solver.RightEnd, kQuietFaults);
     if (double_route) {
-      midpoint = (s.LeftEnd + s.RightEnd) * 0.5;
-    } else if (!MidpointInDouble(s.LeftEnd, s.RightEnd, &midpoint, kQuietFaults)) {
-      midpoint =
-          StoreDouble(QuotientOf(SumOf(LoadDouble(s.LeftEnd), LoadDouble(s.RightEnd)), X(2.0)));
+      midpoint = (Solver.LeftEnd + Solver.RightEnd) * 0.5;
+    } else if (!MidpointInDouble(Solver.LeftEnd, Solver.RightEnd, &midpoint, kQuietFaults)) {
+      midpoint = StoreDouble(QuotientOf(
+          SumOf(LoadDouble(Solver.LeftEnd), LoadDouble(Solver.RightEnd)), ExtendedFromDouble(2.0)));
     }
-    s.Midpoint = midpoint;
-    if (s.Midpoint == s.LeftEnd || s.Midpoint == s.RightEnd) {
+    Solver.Midpoint = midpoint;
+    if (Solver.Midpoint == Solver.LeftEnd || Solver.Midpoint == Solver.RightEnd) {
       if constexpr (kRecord) Steps.end = HalvingEnd::kNeighbours;
       break;
     }
-    const int32_t sign = sign_at(s.Midpoint);
+    const int32_t sign = sign_at(Solver.Midpoint);
     if constexpr (kRecord) RecordHalving(sign);
-    if (sign == s.LeftSign) {
-      s.LeftEnd = s.Midpoint;
+    if (sign == Solver.LeftSign) {
+      Solver.LeftEnd = Solver.Midpoint;
     } else {
-      s.RightEnd = s.Midpoint;
-      s.RightSign = sign;
+      Solver.RightEnd = Solver.Midpoint;
+      Solver.RightSign = sign;
     }
   }
 }
@@ -419,8 +421,8 @@ template <bool kQuietFaults, bool kRecord, typename SignAt>
 // a rounding, and is then evaluated on its own), so one error bound for the
 // double evaluation serves them all.
 SignBound BoundForTheEnds() {
-  const double left = std::fabs(s.LeftEnd);
-  const double right = std::fabs(s.RightEnd);
+  const double left = std::fabs(Solver.LeftEnd);
+  const double right = std::fabs(Solver.RightEnd);
   return PrepareSignBound(left > right ? left : right);
 }
 
@@ -440,8 +442,8 @@ enum SearchCopy { kDialogueCopy, kForgivingCopy };
 // conditions that fault: a loop for each degree, the evaluation inline in it.
 template <int kCopy>
 [[gnu::always_inline]] inline void BisectForTheDegree(const SignBound& bound) {
-  if (s.Degree >= 0 && s.Degree < kCoefficientCount) {
-    sign_filter::ByDegree(s.Degree, [&bound](auto degree) {
+  if (Solver.Degree >= 0 && Solver.Degree < kCoefficientCount) {
+    sign_filter::ByDegree(Solver.Degree, [&bound](auto degree) {
       constexpr int32_t kDegree = decltype(degree)::value;
       Bisect<false, false>([&bound](double x) { return PolySignWithinDegree<kDegree>(bound, x); });
     });
@@ -461,8 +463,8 @@ template <int kCopy>
                                      double typed_right) {
   Steps.typed_left = typed_left;
   Steps.typed_right = typed_right;
-  Steps.typed_left_sign = s.LeftSign;
-  Steps.typed_right_sign = s.RightSign;
+  Steps.typed_left_sign = Solver.LeftSign;
+  Steps.typed_right_sign = Solver.RightSign;
   Steps.tries = 0;
   Steps.halvings = 0;
   Steps.end = HalvingEnd::kNone;
@@ -484,12 +486,13 @@ template <int kCopy>
 
 template <int kCopy>
 void SearchRoot() {
-  const double typed_left = s.LeftEnd;
-  const double typed_right = s.RightEnd;
+  const double typed_left = Solver.LeftEnd;
+  const double typed_right = Solver.RightEnd;
   const SignBound bound = BoundForTheEnds();
-  s.LeftSign = PolySignWithin(bound, s.LeftEnd);
-  s.RightSign = PolySignWithin(bound, s.RightEnd);
-  s.Width = StoreDouble(CheckedResult(DifferenceOf(LoadDouble(s.RightEnd), LoadDouble(s.LeftEnd))));
+  Solver.LeftSign = PolySignWithin(bound, Solver.LeftEnd);
+  Solver.RightSign = PolySignWithin(bound, Solver.RightEnd);
+  Solver.Width = StoreDouble(
+      CheckedResult(DifferenceOf(LoadDouble(Solver.RightEnd), LoadDouble(Solver.LeftEnd))));
   const bool quiet_faults = QuietConditionsFault();
   bool found;
   if (quiet_faults || settings.record_steps) {
@@ -509,7 +512,7 @@ void SearchRoot() {
   WriteText(kRootPrefix);
   EndWrite();
   CheckIO();
-  const double root = s.RightSign == 0 ? s.RightEnd : s.LeftEnd;
+  const double root = Solver.RightSign == 0 ? Solver.RightEnd : Solver.LeftEnd;
   WriteReal(LoadDouble(root), 0, settings.root_decimals);
   WriteLine();
   TellHook(typed_left, typed_right, true, root);
@@ -557,7 +560,7 @@ void ForgivingIntervals(bool after_overflow) {
   if (!ReadForgiving([](int32_t) { return ReadTypedDegree(); }, AskDegree, 0)) return;
 
   WriteCoefficientHeading();
-  for (int32_t i = s.Degree; i >= 0; --i) {
+  for (int32_t i = Solver.Degree; i >= 0; --i) {
     AskCoefficient(i);
     if (!ReadForgiving(ReadTypedCoefficient, AskCoefficient, i)) return;
   }
@@ -586,7 +589,7 @@ void RunDialogue() {
   if (settings.forgiving) return RunForgivingDialogue();
   WriteTitle();
   AskDegree(0);
-  s.Degree = ReadInteger();
+  Solver.Degree = ReadInteger();
   SkipLine();
   CheckIO();
 
@@ -601,8 +604,8 @@ void RunDialogue() {
     WriteLine();
     CheckIO();
     AskInterval(0);
-    s.LeftEnd = StoreDouble(ReadReal());
-    s.RightEnd = StoreDouble(ReadReal());
+    Solver.LeftEnd = StoreDouble(ReadReal());
+    Solver.RightEnd = StoreDouble(ReadReal());
     SkipLine();
     CheckIO();
 

@@ -30,10 +30,10 @@ uint32_t FaultCodeFor(int32_t kind) {
 }  // namespace polyroot
 
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t polyroot_web_trap(int32_t kind) {
-  using polyroot::Run;
-  if (!Run.hooks_installed || Run.exit_target == nullptr) return -1;
+  using polyroot::CurrentRun;
+  if (!CurrentRun.hooks_installed || CurrentRun.exit_target == nullptr) return -1;
   // A trap while a report is being made never starts a second one.
-  if (Run.report_written) return 1;
+  if (CurrentRun.report_written) return 1;
   // The report is read on the terminal as the person had it.
   polyroot::web::RestoreTerminal();
   // WebAssembly tells neither where the trap came nor which address was
@@ -43,16 +43,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t polyroot_web_trap(int32_t kind) {
   fault.location = 0;
   fault.read_access = true;
   fault.accessed = 0;
-  fault.module_name = Run.program_name[polyroot::kCp932];
-  fault.module_name_size = Run.program_name_size[polyroot::kCp932];
-  fault.module_name_utf8 = Run.program_name[polyroot::kUtf8];
-  fault.module_name_utf8_size = Run.program_name_size[polyroot::kUtf8];
+  fault.module_name = CurrentRun.program_name[polyroot::kCp932];
+  fault.module_name_size = CurrentRun.program_name_size[polyroot::kCp932];
+  fault.module_name_utf8 = CurrentRun.program_name[polyroot::kUtf8];
+  fault.module_name_utf8_size = CurrentRun.program_name_size[polyroot::kUtf8];
   // The routines that the trap interrupted are gone; EndRun comes back here.
   std::jmp_buf here;
   if (setjmp(here) == 0) {
-    Run.exit_target = &here;
-    Run.fault_offered = true;
+    CurrentRun.exit_target = &here;
+    CurrentRun.fault_offered = true;
     polyroot::RaiseFault(fault);
   }
-  return Run.exit_code;
+  return CurrentRun.exit_code;
 }

@@ -52,9 +52,9 @@ LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
     return EXCEPTION_EXECUTE_HANDLER;
   }
   // Outside the window of the error hooks the system's own treatment applies.
-  if (!Run.hooks_installed || Run.exit_target == nullptr) return EXCEPTION_CONTINUE_SEARCH;
+  if (!CurrentRun.hooks_installed || CurrentRun.exit_target == nullptr) return EXCEPTION_CONTINUE_SEARCH;
   // A fault while a report is being made never starts a second one.
-  if (InterlockedExchange(&reporting, 1) != 0 || Run.report_written) ExitProcess(1);
+  if (InterlockedExchange(&reporting, 1) != 0 || CurrentRun.report_written) ExitProcess(1);
   AddVectoredExceptionHandler(1, EndOnSecondFault);
   const FaultRecord fault = RecordOf(*pointers->ExceptionRecord);
   // The routines that the fault interrupted are left for good: the report
@@ -62,11 +62,11 @@ LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
   // process instead of returning into them.
   std::jmp_buf here;
   if (setjmp(here) == 0) {
-    Run.exit_target = &here;
-    Run.fault_offered = true;
+    CurrentRun.exit_target = &here;
+    CurrentRun.fault_offered = true;
     RaiseFault(fault);
   }
-  ExitProcess(static_cast<UINT>(Run.exit_code));
+  ExitProcess(static_cast<UINT>(CurrentRun.exit_code));
 }
 
 }  // namespace

@@ -167,10 +167,10 @@ const AddressCase kAddressCases[] = {
       "ReadCoefficients|RunDialogue"}},
     {"check_io_after_the_degree",
      "abc\r\n",
-     {"solver/dialogue.cc", "s.Degree = ReadInteger();", 2, "RunDialogue"}},
+     {"solver/dialogue.cc", "Solver.Degree = ReadInteger();", 2, "RunDialogue"}},
     {"store_of_a_coefficient",
      "1\r\n1e400\r\n0\r\n",
-     {"solver/dialogue.cc", "s.Coefficients[i] = StoreDouble(value);", 0,
+     {"solver/dialogue.cc", "Solver.Coefficients[i] = StoreDouble(value);", 0,
       "ReadCoefficients|RunDialogue"}},
 };
 

@@ -100,11 +100,11 @@ class FaultingConsole final : public platform::Console {
   }
   platform::HandleKind OpenOutput() override { return inner_.OpenOutput(); }
   platform::IoResult Write(const uint8_t* bytes, size_t count) override {
-    if (fault_in_report_ && Run.report_written) {
+    if (fault_in_report_ && CurrentRun.report_written) {
       fault_in_report_ = false;  // once: a second report, if one were made, would go out
       ReadLowAddress();
     }
-    if (fault_after_the_run_ && !Run.hooks_installed) ReadLowAddress();
+    if (fault_after_the_run_ && !CurrentRun.hooks_installed) ReadLowAddress();
     return inner_.Write(bytes, count);
   }
   void WriteDiagnostic(const uint8_t* bytes, size_t count) override {

@@ -34,14 +34,14 @@ constexpr uintptr_t kImageStart = 0x08040000;
 class FormReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    polyroot::Run.process = &process_;
+    polyroot::CurrentRun.process = &process_;
     SetProgramName("abcdef.exe");
   }
-  void TearDown() override { polyroot::Run.process = nullptr; }
+  void TearDown() override { polyroot::CurrentRun.process = nullptr; }
   static void SetProgramName(std::string_view name) {
     for (const Encoding e : {kCp932, kUtf8}) {
-      std::memcpy(polyroot::Run.program_name[e], name.data(), name.size());
-      polyroot::Run.program_name_size[e] = name.size();
+      std::memcpy(polyroot::CurrentRun.program_name[e], name.data(), name.size());
+      polyroot::CurrentRun.program_name_size[e] = name.size();
     }
   }
   static std::string Form(const ErrorObject& e, uintptr_t offset) {

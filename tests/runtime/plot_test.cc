@@ -310,8 +310,8 @@ TEST(Plot, EqualEndsZeroPolynomialAndReversedEnds) {
 TEST(Plot, PlotAnswerLeavesTheDialogueAlone) {
   platform::MemoryConsole console("");
   PrepareOutput(console, kUtf8);
-  polyroot::Run.output_encoding = kUtf8;
-  polyroot::Run.plot = true;  // no host: not a terminal, 72 columns
+  polyroot::CurrentRun.output_encoding = kUtf8;
+  polyroot::CurrentRun.plot = true;  // no host: not a terminal, 72 columns
   Solver = SolverState{};
   Solver.Degree = 3;
   const double cubic[] = {-6, 11, -6, 1};
@@ -333,7 +333,7 @@ TEST(Plot, PlotAnswerLeavesTheDialogueAlone) {
   FinishOutput();
   const Drawn plot = Draw(Polynomial{{-6, 11, -6, 1}}, 0, 1.5, true, 0.9999999997671694, kUtf8, 72);
   EXPECT_TRUE(console.output() == "x" + plot.bytes) << console.output();
-  polyroot::Run = RunState{};
+  polyroot::CurrentRun = RunState{};
 }
 
 // A host that draws the graph itself (the page) gets the plot's numbers
@@ -360,10 +360,10 @@ std::vector<std::string> GraphLine(const std::string& text, const std::string& w
 TEST(Plot, GraphSinkGetsTheNumbersInsteadOfTheLines) {
   platform::MemoryConsole console("");
   PrepareOutput(console, kUtf8);
-  polyroot::Run.output_encoding = kUtf8;
-  polyroot::Run.plot = true;
-  polyroot::Run.graph_sink = ReceiveGraph;
-  polyroot::Run.steps = true;
+  polyroot::CurrentRun.output_encoding = kUtf8;
+  polyroot::CurrentRun.plot = true;
+  polyroot::CurrentRun.graph_sink = ReceiveGraph;
+  polyroot::CurrentRun.steps = true;
   Solver = SolverState{};
   Solver.Degree = 3;
   const double cubic[] = {-6, 11, -6, 1};
@@ -396,7 +396,7 @@ TEST(Plot, GraphSinkGetsTheNumbersInsteadOfTheLines) {
   EXPECT_EQ(GraphLine(g, "bracket"),
             (std::vector<std::string>{"0", "1.5", "|", "0.75", "1.5", "|"}));
   EXPECT_LE(g.size(), kGraphCapacity);
-  polyroot::Run = RunState{};
+  polyroot::CurrentRun = RunState{};
   Steps = StepsRecord{};
 }
 
@@ -426,9 +426,9 @@ TEST(Plot, EachPlotTakesTheTerminalsWidthAtItsTime) {
   ResizedTerminal terminal({50, 100, 30, 45});
   platform::MemoryConsole console("");
   PrepareOutput(console, kUtf8);
-  polyroot::Run.output_encoding = kUtf8;
-  polyroot::Run.plot = true;
-  polyroot::Run.host = &terminal;
+  polyroot::CurrentRun.output_encoding = kUtf8;
+  polyroot::CurrentRun.plot = true;
+  polyroot::CurrentRun.host = &terminal;
   Solver = SolverState{};
   Solver.Degree = 3;
   const double cubic[] = {-6, 11, -6, 1};
@@ -444,7 +444,7 @@ TEST(Plot, EachPlotTakesTheTerminalsWidthAtItsTime) {
   }
   FinishOutput();
   EXPECT_TRUE(console.output() == expected) << console.output();
-  polyroot::Run = RunState{};
+  polyroot::CurrentRun = RunState{};
 }
 
 }  // namespace
