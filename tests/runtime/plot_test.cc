@@ -389,9 +389,14 @@ TEST(Plot, GraphSinkGetsTheNumbersInsteadOfTheLines) {
   ASSERT_EQ(values.size(), static_cast<size_t>(kGraphSamples) + 1);
   EXPECT_EQ(values.front(), "-6");
   EXPECT_EQ(values[kGraphSamples - 1], "0.375");
-  // x = 1.5 / 479 * 160 is no root: the value is written in full.
-  const double x = 1.5 * (160.0 / (kGraphSamples - 1));
-  EXPECT_EQ(std::strtod(values[160].c_str(), nullptr), ((x - 6) * x + 11) * x - 6);
+  // x = 1.5 / 479 * 160 is no root: the value is written in full, all 17
+  // digits ("-1.8690..." and 16 more). The plot's Horner is in double for
+  // the eye only; the x87 may keep more bits between its steps (and in x
+  // here, unless stored), so the value is compared within a few ulps.
+  volatile double stored_x = 1.5 * (160.0 / (kGraphSamples - 1));
+  const double x = stored_x;
+  EXPECT_NEAR(std::strtod(values[160].c_str(), nullptr), ((x - 6) * x + 11) * x - 6, 1e-14);
+  EXPECT_EQ(values[160].size(), 19u) << values[160];
   EXPECT_EQ(GraphLine(g, "root"), (std::vector<std::string>{"0.99999999976716936", "1.000", "|"}));
   EXPECT_EQ(GraphLine(g, "bracket"),
             (std::vector<std::string>{"0", "1.5", "|", "0.75", "1.5", "|"}));
