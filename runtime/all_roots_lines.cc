@@ -234,8 +234,8 @@ const IntervalRoots& AnswerRoots() { return answer_roots; }
 
 void AllRootsAnswer(const IntervalAnswer& answer) {
   const IntervalRoots& roots = FindAnswerRoots(answer);
-  WriteAside(lines_text,
-             AllRootsLines(roots, answer.found, answer.decimals, CurrentRun.output_encoding, lines_text));
+  WriteAside(lines_text, AllRootsLines(roots, answer.found, answer.decimals,
+                                       CurrentRun.output_encoding, lines_text));
 }
 
 }  // namespace polyroot

@@ -400,9 +400,10 @@ size_t DrawPlot(const PlotRequest& r, char* out) {
 void PlotAnswer(const IntervalAnswer& answer) {
   // The width now: the window may have changed since the last plot. A
   // drawn graph has no columns to fit: it takes the widest plot's samples.
-  const int32_t columns = CurrentRun.graph_sink != nullptr
-                              ? kPlotMaxColumns
-                              : PlotColumns(CurrentRun.host != nullptr ? CurrentRun.host->TerminalColumns() : 0);
+  const int32_t columns =
+      CurrentRun.graph_sink != nullptr
+          ? kPlotMaxColumns
+          : PlotColumns(CurrentRun.host != nullptr ? CurrentRun.host->TerminalColumns() : 0);
   if (columns == 0) return;  // a terminal too narrow for any plot
   PlotRequest request{Solver.Coefficients, Solver.Degree, answer.typed_left,
                       answer.typed_right,  answer.found,  answer.root,
@@ -424,9 +425,10 @@ void PlotAnswer(const IntervalAnswer& answer) {
   // went out at once).
   if (CurrentRun.graph_sink != nullptr) {
     const IntervalRoots* roots =
-        CurrentRun.all_roots && AnswerRoots().outcome == RootsOutcome::kRoots ? &AnswerRoots() : nullptr;
-    CurrentRun.graph_sink(graph_text,
-                   DescribeGraph(request, roots, CurrentRun.steps ? &Steps : nullptr, graph_text));
+        CurrentRun.all_roots && AnswerRoots().outcome == RootsOutcome::kRoots ? &AnswerRoots()
+                                                                              : nullptr;
+    CurrentRun.graph_sink(
+        graph_text, DescribeGraph(request, roots, CurrentRun.steps ? &Steps : nullptr, graph_text));
     return;
   }
   WriteAside(plot_text, DrawPlot(request, plot_text));

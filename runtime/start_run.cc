@@ -87,11 +87,13 @@ int32_t StartRun(platform::Console& console, const platform::Process& process,
   CurrentRun.process = &process;
   char* const utf8_name = CurrentRun.program_name[kUtf8];
   CurrentRun.program_name_size[kUtf8] = process.ProgramFileName(utf8_name, kProgramNameCapacity);
-  CurrentRun.program_name_size[kCp932] = Cp932FromUtf8(utf8_name, CurrentRun.program_name_size[kUtf8],
-                                                CurrentRun.program_name[kCp932], kProgramNameCapacity);
+  CurrentRun.program_name_size[kCp932] =
+      Cp932FromUtf8(utf8_name, CurrentRun.program_name_size[kUtf8], CurrentRun.program_name[kCp932],
+                    kProgramNameCapacity);
   // Every raise goes straight to HandleUncaughtError, and EndRun comes back here.
   SetUncaughtErrorHandler(HandleUncaughtError);
-  SetSystemErrorMeaning([](int32_t code) { return CurrentRun.process->SystemErrorMatchesIoMap(code); });
+  SetSystemErrorMeaning(
+      [](int32_t code) { return CurrentRun.process->SystemErrorMatchesIoMap(code); });
   CurrentRun.exit_target = &exit_target;
   if (setjmp(exit_target) != 0) {
     CurrentRun.exit_target = nullptr;

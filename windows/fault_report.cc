@@ -52,7 +52,8 @@ LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers) {
     return EXCEPTION_EXECUTE_HANDLER;
   }
   // Outside the window of the error hooks the system's own treatment applies.
-  if (!CurrentRun.hooks_installed || CurrentRun.exit_target == nullptr) return EXCEPTION_CONTINUE_SEARCH;
+  if (!CurrentRun.hooks_installed || CurrentRun.exit_target == nullptr)
+    return EXCEPTION_CONTINUE_SEARCH;
   // A fault while a report is being made never starts a second one.
   if (InterlockedExchange(&reporting, 1) != 0 || CurrentRun.report_written) ExitProcess(1);
   AddVectoredExceptionHandler(1, EndOnSecondFault);
