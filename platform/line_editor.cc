@@ -247,8 +247,18 @@ LineEditor::Outcome LineEditor::Enter() {
   AddToHistory();
   history_back_ = 0;
   line_[line_size_++] = kLF;
+  pending_size_ = line_size_;
+  handed_over_ = 0;
   prompt_size_ = 0;  // the program's next output begins a row
   return Outcome::kLine;
+}
+
+size_t LineEditor::HandOverLine(uint8_t* buffer, size_t capacity) {
+  size_t n = pending_size_ - handed_over_;
+  if (n > capacity) n = capacity;
+  std::memcpy(buffer, line_ + handed_over_, n);
+  handed_over_ += n;
+  return n;
 }
 
 // What `byte` does to the character whose first bytes are held.

@@ -85,10 +85,12 @@ class LineEditor {
   // from the prompt's row.
   void Resized(int columns);
 
-  // After kLine: the typed bytes and an LF, as a terminal's canonical mode
-  // hands them over.
-  const uint8_t* Line() const { return line_; }
-  size_t LineSize() const { return line_size_; }
+  // After kLine: the typed bytes and an LF, handed over as a terminal's
+  // canonical mode hands them to read(2): as much as `capacity` allows at
+  // each call, the rest at the next. The line is pending from kLine until
+  // all of it is out.
+  bool LinePending() const { return handed_over_ < pending_size_; }
+  size_t HandOverLine(uint8_t* buffer, size_t capacity);
 
  private:
   enum class Escape { kNone, kEscape, kBracket, kSs3 };
@@ -135,6 +137,8 @@ class LineEditor {
 
   uint8_t line_[kLineCapacity + 1] = {};  // + the LF that ends it
   size_t line_size_ = 0;
+  size_t pending_size_ = 0;  // the finished line's bytes (0: none)
+  size_t handed_over_ = 0;   // of them, those already read
   size_t cursor_ = 0;
   int columns_ = 0;
   int cursor_row_ = 0;  // the cursor's row below the prompt's first row

@@ -51,8 +51,6 @@ class TerminalLineReader {
   friend TerminalLineReader* StartLineEditing(Encoding encoding);
 
   platform::LineEditor editor_;
-  size_t handed_over_ = 0;  // bytes of the finished line already read
-  bool has_line_ = false;
   bool started_ = false;  // the first line has decided whether to edit
 };
 

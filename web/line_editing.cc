@@ -31,17 +31,12 @@ TerminalLineReader* StartLineEditing(Encoding encoding) {
 }
 
 IoResult TerminalLineReader::Read(uint8_t* buffer, size_t capacity) {
-  if (!has_line_) {
+  if (!editor_.LinePending()) {
     IoResult r{0, 0};
     if (!Edit(&r)) return ReadFromHost(buffer, capacity);
-    if (!has_line_) return r;
+    if (!editor_.LinePending()) return r;
   }
-  size_t n = editor_.LineSize() - handed_over_;
-  if (n > capacity) n = capacity;
-  std::memcpy(buffer, editor_.Line() + handed_over_, n);
-  handed_over_ += n;
-  if (handed_over_ == editor_.LineSize()) has_line_ = false;
-  return IoResult{n, 0};
+  return IoResult{editor_.HandOverLine(buffer, capacity), 0};
 }
 
 // The terminal goes into the editing mode at the first line and stays in
@@ -57,8 +52,8 @@ bool TerminalLineReader::StartEditing() {
   return editing_;
 }
 
-// One line through the editor; has_line_ tells whether it came, and
-// without it `result` holds the end of input or the failure.
+// One line through the editor; the editor's pending line tells whether it
+// came, and without it `result` holds the end of input or the failure.
 bool TerminalLineReader::Edit(IoResult* result) {
   if (!StartEditing()) return false;
   columns_ = polyroot_host_columns();
@@ -87,13 +82,8 @@ bool TerminalLineReader::Edit(IoResult* result) {
       result->error = -key;
       return true;
     }
-    const LineEditor::Outcome outcome = editor_.Feed(static_cast<uint8_t>(key));
-    if (outcome == LineEditor::Outcome::kEditing) continue;
-    if (outcome == LineEditor::Outcome::kLine) {
-      has_line_ = true;
-      handed_over_ = 0;
-    }
-    return true;
+    if (editor_.Feed(static_cast<uint8_t>(key)) == LineEditor::Outcome::kEditing) continue;
+    return true;  // a line (now pending), or the end of input
   }
 }
 

@@ -43,9 +43,7 @@ class TerminalLineReader {
   friend TerminalLineReader* StartLineEditing(Encoding encoding);
 
   platform::LineEditor editor_;
-  size_t handed_over_ = 0;  // bytes of the finished line already read
-  int columns_ = 0;         // the width the line was last drawn for
-  bool has_line_ = false;
+  int columns_ = 0;       // the width the line was last drawn for
   bool started_ = false;  // the first line has decided whether to edit
   bool editing_ = false;  // the host took the terminal into its editing mode
 };

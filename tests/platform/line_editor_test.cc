@@ -44,7 +44,10 @@ class Session {
       if (outcome == LineEditor::Outcome::kEditing) continue;
       EXPECT_EQ(i + 1, keys.size()) << "keys left after the line ended";
       if (outcome == LineEditor::Outcome::kEndOfInput) return "<end>";
-      return std::string(reinterpret_cast<const char*>(editor_.Line()), editor_.LineSize());
+      uint8_t line[LineEditor::kLineCapacity + 1];
+      const size_t size = editor_.HandOverLine(line, sizeof line);
+      EXPECT_FALSE(editor_.LinePending()) << "all of the line in one read";
+      return std::string(reinterpret_cast<const char*>(line), size);
     }
     return "<editing>";
   }
@@ -159,6 +162,27 @@ TEST(LineEditor, KeysChangeTheLineAndOnlyTheFinalLineIsHandedOver) {
     EXPECT_EQ(s.ScreenOf().row(), 1) << c.what << ": Enter goes to the next row";
     EXPECT_EQ(s.ScreenOf().column(), 0) << c.what;
   }
+}
+
+// A read smaller than the line gets it in pieces, as from a terminal's
+// canonical mode; the line stays pending until its LF is out, and a new
+// line starts from its own first byte.
+TEST(LineEditor, ALineIsHandedOverInPiecesToSmallReads) {
+  Session s(kUtf8);
+  s.Program(kIntervalPrompt);
+  EXPECT_EQ(s.Type("0 1.5"), "<editing>");
+  ASSERT_EQ(s.editor().Feed('\r'), LineEditor::Outcome::kLine);
+  std::string got;
+  uint8_t piece[4];
+  while (s.editor().LinePending()) {
+    const size_t n = s.editor().HandOverLine(piece, sizeof piece);
+    ASSERT_GT(n, 0u);
+    ASSERT_LE(n, sizeof piece);
+    got.append(reinterpret_cast<const char*>(piece), n);
+  }
+  EXPECT_EQ(got, "0 1.5\n");
+  s.Program(kIntervalPrompt);
+  EXPECT_EQ(s.Type("y\r"), "y\n");
 }
 
 // Where the editor puts the cursor must be where the terminal put the
