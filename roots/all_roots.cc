@@ -6,6 +6,7 @@
 #include <new>
 
 #include "arith/bit_cast.h"
+#include "roots/descartes.h"
 #include "roots/exact_sign.h"
 #include "roots/integer_polynomial.h"
 
@@ -47,7 +48,8 @@ struct FinderState {
   Prepared prepared;
   KeptPolynomial kept[kMaxKept];
   WorkPolynomial whole, squares, rest, common, piece, scratch[3], sturm[4];
-  WorkPolynomial derivative, sequence_start, descartes;
+  WorkPolynomial derivative, sequence_start;
+  WordStack halves;  // the pending halves of Descartes' rule
 };
 
 FinderState* state = nullptr;
@@ -203,17 +205,13 @@ bool Neighbours(double lo, double hi) {
 // ---- One square-free factor --------------------------------------------------
 
 // Descartes' rule halves the interval by value while the halves' ends are
-// doubles, down to this depth; what it leaves undecided there (roots closer
-// than about 2^-48 of the interval) Sturm's sequence decides.
-constexpr int32_t kMaxDescartesDepth = 48;
-// Descartes' rule is used where the interval's polynomial (IntervalPolynomial)
-// has coefficients of at most this many bits; wider ones (ends of very
-// different scales, such as 1e-300 and 1) go to Sturm's sequence at once.
-// A half at depth k has a polynomial no wider than n k + n + 4 bits more
-// (Isolate), its Descartes transform n + 4 more: below 5,000 bits in all,
-// far inside kWorkBits; the path of pending halves holds at most
-// kMaxDescartesDepth polynomials of that size (limb_pool.h).
-constexpr int32_t kDescartesBits = 4096;
+// doubles, down to kMaxDescartesDepth (roots/descartes.h); what it leaves
+// undecided there (roots closer than about 2^-48 of the interval) Sturm's
+// sequence decides. It is used where the interval's polynomial
+// (IntervalPolynomial) has coefficients of at most kDescartesBits bits;
+// wider ones (ends of very different scales, such as 1e-300 and 1) go to
+// Sturm's sequence at once. A half at depth k has a polynomial no wider than
+// n k + n + 4 bits more (Isolate), which the stack of halves has room for.
 
 // n 2^e as a double, when it is one exactly (false otherwise).
 bool DyadicDouble(const WideInteger& n, int64_t e, double* out) {
@@ -259,7 +257,9 @@ class FactorRoots {
     WideInteger hi_n;
     int64_t exponent = 0;
     if (!IntervalPolynomial(a, b, &q, &lo_n, &hi_n, &exponent)) return SturmSplit(a, b);
-    Isolate(a, b, lo_n, hi_n, exponent, &q, Sign(b) == 0, 0);
+    state->halves.PushWide(q);
+    Isolate(a, b, lo_n, hi_n, exponent, Sign(b) == 0, 0);
+    state->halves.Pop();
   }
 
  private:
@@ -379,8 +379,13 @@ class FactorRoots {
   // their whole's, so at most n / 2 intervals of a level are halved, on at
   // most kMaxDescartesDepth levels.
   void Isolate(double lo, double hi, const WideInteger& lo_n, const WideInteger& hi_n,
-               int64_t exponent, WorkPolynomial* q, bool zero_at_hi, int32_t depth) {
-    const int32_t bound = DescartesBound(*q, &state->descartes);
+               int64_t exponent, bool zero_at_hi, int32_t depth) {
+    WordStack& halves = state->halves;
+    // Room for the bound's transform (n bits), then the halving (n) and the
+    // right half's shift by one (n more).
+    const int32_t n = halves.Top().degree;
+    halves.MakeRoom(2 * n);
+    const int32_t bound = DescartesBound(&halves);
     if (bound <= 1) {
       if (zero_at_hi) Add(hi, hi);
       if (bound == 1) NarrowInside(lo, hi);
@@ -391,12 +396,13 @@ class FactorRoots {
     if (depth >= kMaxDescartesDepth || !DyadicDouble(middle_n, exponent - 1, &middle)) {
       return SturmSplit(lo, hi);
     }
-    HalveArgument(q);
-    WorkPolynomial left = *q;
-    ShiftArgument(q, WideInteger(1));  // the right half's polynomial
-    const bool zero_at_middle = q->c[0].is_zero();
-    Isolate(lo, middle, lo_n * 2, middle_n, exponent - 1, &left, zero_at_middle, depth + 1);
-    Isolate(middle, hi, middle_n, hi_n * 2, exponent - 1, q, zero_at_hi, depth + 1);
+    HalveArgument(&halves.Top());
+    halves.PushCopyOfTop();                  // the left half, worked on first
+    ShiftArgumentByOne(&halves.BelowTop());  // the right half, waiting below it
+    const bool zero_at_middle = CoefficientSign(halves.BelowTop(), 0) == 0;
+    Isolate(lo, middle, lo_n * 2, middle_n, exponent - 1, zero_at_middle, depth + 1);
+    halves.Pop();
+    Isolate(middle, hi, middle_n, hi_n * 2, exponent - 1, zero_at_hi, depth + 1);
   }
 
   // The roots in (lo, hi] by Sturm's sequence, made now if not yet.

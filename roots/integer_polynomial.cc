@@ -312,25 +312,6 @@ void ExactQuotient(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynom
   }
 }
 
-namespace {
-
-// The factors of two of x (not 0), read off the magnitude's limbs, with no
-// temporary (Boost's lsb refuses negative values).
-unsigned TrailingZeros(const WideInteger& x) {
-  const auto& backend = x.backend();
-  const auto* limbs = backend.limbs();
-  constexpr unsigned kLimbBits = 8 * sizeof limbs[0];
-  unsigned zeros = 0;
-  size_t i = 0;
-  while (limbs[i] == 0) {
-    zeros += kLimbBits;
-    ++i;
-  }
-  return zeros + static_cast<unsigned>(__builtin_ctzll(limbs[i]));
-}
-
-}  // namespace
-
 int32_t LargestBits(const WorkPolynomial& p) {
   int32_t largest = 0;
   for (int32_t i = 0; i <= p.degree; ++i) {
@@ -359,76 +340,6 @@ void ShiftArgument(WorkPolynomial* p, const WideInteger& s) {
     }
   }
   TrapUnlessWithin(LargestBits(*p), kWorkBits);
-}
-
-void HalveArgument(WorkPolynomial* p) {
-  const int32_t n = p->degree;
-  unsigned common = 0;
-  bool any = false;
-  for (int32_t i = 0; i <= n; ++i) {
-    if (p->c[i].is_zero()) continue;
-    p->c[i] <<= static_cast<unsigned>(n - i);
-    const unsigned twos = TrailingZeros(p->c[i]);
-    if (!any || twos < common) common = twos;
-    any = true;
-  }
-  if (common != 0) {
-    for (int32_t i = 0; i <= n; ++i) p->c[i] >>= common;
-  }
-  TrapUnlessWithin(LargestBits(*p), kWorkBits);
-}
-
-namespace {
-
-// The changes of sign along c[0..n], zeros left out, counted up to two.
-int32_t SignChanges(const WorkPolynomial& p) {
-  int32_t changes = 0;
-  int32_t last = 0;
-  for (int32_t i = 0; i <= p.degree && changes < 2; ++i) {
-    const int32_t s = p.c[i].sign();
-    if (s == 0) continue;
-    if (last != 0 && s != last) ++changes;
-    last = s;
-  }
-  return changes;
-}
-
-}  // namespace
-
-int32_t DescartesBound(const WorkPolynomial& q, WorkPolynomial* scratch) {
-  const int32_t n = q.degree;
-  // First the cheap bound on all of (0, infinity): q's own changes. None:
-  // no root in (0, 1) either. One: exactly one positive root r, simple, a
-  // change of sign; q keeps the sign of its lowest nonzero coefficient on
-  // (0, r) and the other after it, so r < 1 exactly when q(1) has the other.
-  const int32_t changes = SignChanges(q);
-  if (changes == 0) return 0;
-  if (changes == 1) {
-    int32_t near_zero = 0;
-    WideInteger at_one = 0;
-    for (int32_t i = n; i >= 0; --i) {
-      if (!q.c[i].is_zero()) near_zero = q.c[i].sign();
-      at_one += q.c[i];
-    }
-    return at_one.sign() != 0 && at_one.sign() != near_zero ? 1 : 0;
-  }
-  scratch->degree = n;
-  for (int32_t i = 0; i <= n; ++i) scratch->c[i] = q.c[n - i];
-  for (int32_t i = n + 1; i < kPolynomialTerms; ++i) scratch->c[i] = 0;
-  // The argument shifted by one (ShiftArgument's passes, inlined): after
-  // pass i coefficient i is final, so two changes among the final ones
-  // end the work early.
-  int32_t final_changes = 0;
-  int32_t last = 0;
-  for (int32_t i = 0; i <= n; ++i) {
-    for (int32_t j = n - 1; j >= i; --j) scratch->c[j] += scratch->c[j + 1];
-    const int32_t s = scratch->c[i].sign();
-    if (s == 0) continue;
-    if (last != 0 && s != last && ++final_changes == 2) return 2;
-    last = s;
-  }
-  TrapUnlessWithin(LargestBits(*scratch), kWorkBits);
-  return final_changes;
 }
 
 }  // namespace polyroot

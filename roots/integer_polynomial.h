@@ -100,27 +100,11 @@ bool SquareFreeModuloPrime(const WorkPolynomial& p);
 void GreatestCommonDivisor(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynomial* out,
                            WorkPolynomial scratch[3]);
 
-// Descartes' rule of signs on an interval. For a polynomial q of degree n
-// whose roots in (0, 1) are wanted, the n + 1 coefficients of
-// (1 + t)^n q(1 / (1 + t)) (q's coefficients reversed, then the argument
-// shifted by one) have at least as many changes of sign as q has roots in
-// (0, 1), counted with multiplicity, and the same parity; so 0 changes
-// prove no root there, and 1 change exactly one (a simple one).
-// The sizes: shifting the argument by s keeps every value on the way below
-// (1 + |s|)^n times the largest coefficient (ShiftArgument), that is
-// n bit_length(1 + |s|) more bits; by one, at most n + 1 bits (the binomial sum 2^n, n + 1 terms of
-// at most the largest). Returns 0, 1 or 2 (2 standing for 2 or more). `scratch` is used for the
-// transform; the sizes are checked against kWorkBits.
-int32_t DescartesBound(const WorkPolynomial& q, WorkPolynomial* scratch);
-
 // p(x) becomes p(x + s), in place, by the n (n + 1) / 2 steps of Horner's
-// rule (size: above).
+// rule. Every value on the way stays below (1 + |s|)^n times the largest
+// coefficient: n bit_length(1 + |s|) more bits. (The halvings of Descartes'
+// rule shift by one on integers of their own: roots/descartes.h.)
 void ShiftArgument(WorkPolynomial* p, const WideInteger& s);
-
-// p(x) becomes 2^n p(x / 2) (coefficient i times 2^(n - i): n more bits at
-// most), then every coefficient is divided by the largest power of two
-// that divides them all (the roots stay, and the signs).
-void HalveArgument(WorkPolynomial* p);
 
 // The largest bit length of p's coefficients.
 int32_t LargestBits(const WorkPolynomial& p);

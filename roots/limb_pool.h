@@ -5,11 +5,10 @@
 // what is live at once: the kept Sturm sequences (12 polynomials of 10
 // coefficients below 40,960 bits: 600 KB) and the working polynomials (14
 // of 10 below 131,072 bits: 2.3 MB), at most twice that in blocks of powers
-// of two; besides them the pending halves of Descartes' rule (at most 48
-// polynomials of 10 below 5,000 bits: 300 KB, 600 KB in blocks); the
-// widest inputs measured use 720 KB. Running out stops the
-// program (a fault of the program, reported as one) rather than corrupt a
-// result.
+// of two (the pending halves of Descartes' rule have storage of their own:
+// roots/descartes.h); the widest inputs measured use 720 KB. Running out
+// stops the program (a fault of the program, reported as one) rather than
+// corrupt a result.
 //
 // Why a pool rather than Boost's fixed-width integers, which keep their
 // limbs inside the object: in the Boost of Debian 12 (1.74) the division
