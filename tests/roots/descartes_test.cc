@@ -109,6 +109,37 @@ TEST(Descartes, TheHeadersExampleStepByStep) {
   EXPECT_EQ(stack.Count(), 0);
 }
 
+// Values at the edges of words, both signs: a zero low word (the two's
+// complement's carry runs on), all ones, the top bit of a word; read back
+// after the push and again after widening.
+TEST(Descartes, WordsHoldValuesAtTheEdgesOfWords) {
+  const WideInteger one = 1;
+  const WideInteger edges[] = {
+      0,
+      1,
+      (one << 63) - 1,
+      one << 63,
+      (one << 64) - 1,
+      one << 64,
+      (one << 64) + 1,
+      (one << 128) - (one << 64),
+      one << 130,
+      (one << 191) + (one << 64) - 1,
+  };
+  WordStack& stack = Stack();
+  for (const WideInteger& edge : edges) {
+    for (const bool negative : {false, true}) {
+      const WideInteger value = negative ? WideInteger(-edge) : edge;
+      const WorkPolynomial p = Polynomial({value, 1, value});
+      stack.PushWide(p);
+      ExpectSame(stack.Top(), p, "pushed");
+      stack.MakeRoom(200);
+      ExpectSame(stack.Top(), p, "widened");
+      stack.Pop();
+    }
+  }
+}
+
 // Roots placed inside and outside (0, 1): the bound is exact for none and
 // one, and 2 for two or more (simple roots, as the square-free factors have).
 TEST(Descartes, BoundCountsPlacedRoots) {
