@@ -207,14 +207,18 @@ void RemainderChain(WorkPolynomial* a, WorkPolynomial* b, WorkPolynomial* r, Kee
     b = r;
     r = spent;
     g = a->c[a->degree];
-    WideInteger power = g;
-    for (int32_t i = 1; i < delta; ++i) power *= g;
-    if (delta > 1) {
-      WideInteger h_power = h;
-      for (int32_t i = 2; i < delta; ++i) h_power *= h;
-      DivideExactly(&power, 1, h_power);
+    // h = g^delta h^(1 - delta): for delta = 0 (two members of one degree,
+    // only at the start of a gcd's chain) h stays as it is.
+    if (delta > 0) {
+      WideInteger power = g;
+      for (int32_t i = 1; i < delta; ++i) power *= g;
+      if (delta > 1) {
+        WideInteger h_power = h;
+        for (int32_t i = 2; i < delta; ++i) h_power *= h;
+        DivideExactly(&power, 1, h_power);
+      }
+      h = power;
     }
-    h = power;
     visit(*b, context);
   }
 }
