@@ -9,6 +9,7 @@
 #include "roots/descartes.h"
 #include "roots/exact_sign.h"
 #include "roots/integer_polynomial.h"
+#include "roots/square_free.h"
 
 namespace polyroot {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // A square-free factor f of multiplicity k has a Sturm sequence of at most
 // deg f + 1 members. The factors' k deg f add up to at most 9, so there are
 // at most three factors (1 + 2 + 3 + 4 > 9) and 9 + 3 members in all.
-constexpr int32_t kMaxFactors = 3;
+constexpr int32_t kMaxFactors = kMaxSquareFreeFactors;
 constexpr int32_t kMaxKept = kMaxRootsDegree + kMaxFactors;
 
 // Each factor f has deg f + 1 places in `kept`: f and f' from the start,
@@ -101,7 +102,8 @@ void MakeSturmSequence(Factor* factor) {
   factor->sturm_made = true;
 }
 
-// Musser's square-free decomposition: with c = gcd(p, p') and w = p / c,
+// Musser's square-free decomposition, the exact route where the primes
+// could not certify theirs (roots/square_free.h): with c = gcd(p, p') and w = p / c,
 // w holds every root once; y = gcd(w, c) those of multiplicity 2 or more,
 // so w / y those of multiplicity exactly 1; then w = y, c = c / y, and so
 // on with multiplicity 2, 3, ... Each factor is square-free, and they are
@@ -141,10 +143,20 @@ void Prepare(const double* coefficients, int32_t degree) {
   }
   MakePrimitive(&state->whole);
   if (state->whole.degree == 0) return;  // a nonzero constant: no root anywhere
-  if (SquareFreeModuloPrime(state->whole)) {
-    KeepFactor(state->whole, 1);
-  } else {
-    Decompose();
+  LiftedFactors lifted;
+  switch (DecomposeByPrimes(state->whole, &lifted)) {
+    case SquareFreeOutcome::kSquareFree:
+      KeepFactor(state->whole, 1);
+      break;
+    case SquareFreeOutcome::kFactored:
+      for (int32_t k = 0; k < lifted.count; ++k) {
+        WidenFactor(lifted.factors[k], &state->piece);
+        KeepFactor(state->piece, lifted.factors[k].multiplicity);
+      }
+      break;
+    case SquareFreeOutcome::kUncertified:
+      Decompose();
+      break;
   }
 }
 

@@ -32,11 +32,16 @@
 //   1. Exactness. The coefficients scaled by one power of two are integers;
 //      all the algebra below is on integer polynomials (roots/
 //      integer_polynomial.h), so no step rounds.
-//   2. Multiplicities. Musser's square-free decomposition: with
-//      c = gcd(p, p') and w = p / c, the factors gcd(w, c), ... split p into
+//   2. Multiplicities. The square-free decomposition splits p into
 //      f_1 f_2^2 f_3^3 ... with every f_k square-free and the f_k pairwise
 //      coprime, so each root of p is a simple root of exactly one f_k, and
-//      its multiplicity in p is k (Decompose in roots/all_roots.cc).
+//      its multiplicity in p is k. It is found modulo two primes and lifted
+//      to the integers, then certified exactly: p = +-prod f_k^k multiplied
+//      out, and prod f_k square-free modulo a prime that keeps its degree
+//      (roots/square_free.h); where that certificate cannot be had, by
+//      Musser's decomposition with exact gcds: with c = gcd(p, p') and
+//      w = p / c, the factors gcd(w, c), ... (Decompose in
+//      roots/all_roots.cc). Both give the same factors.
 //   3. Bounding. No positive root of a factor reaches a power of two taken
 //      from its coefficients of the sign opposite to the leading one's (a
 //      bound of Fujiwara's kind: past it the leading term outweighs them

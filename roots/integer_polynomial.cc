@@ -207,14 +207,18 @@ void RemainderChain(WorkPolynomial* a, WorkPolynomial* b, WorkPolynomial* r, Kee
     b = r;
     r = spent;
     g = a->c[a->degree];
-    WideInteger power = g;
-    for (int32_t i = 1; i < delta; ++i) power *= g;
-    if (delta > 1) {
-      WideInteger h_power = h;
-      for (int32_t i = 2; i < delta; ++i) h_power *= h;
-      DivideExactly(&power, 1, h_power);
+    // h = g^delta h^(1 - delta): for delta = 0 (two members of one degree,
+    // only at the start of a gcd's chain) h stays as it is.
+    if (delta > 0) {
+      WideInteger power = g;
+      for (int32_t i = 1; i < delta; ++i) power *= g;
+      if (delta > 1) {
+        WideInteger h_power = h;
+        for (int32_t i = 2; i < delta; ++i) h_power *= h;
+        DivideExactly(&power, 1, h_power);
+      }
+      h = power;
     }
-    h = power;
     visit(*b, context);
   }
 }
@@ -229,51 +233,6 @@ void SturmSequence(const WorkPolynomial& f, KeepMember keep, void* context,
   if (b->degree < 0) return;
   keep(*b, context);
   RemainderChain(a, b, &scratch[2], keep, context);
-}
-
-bool SquareFreeModuloPrime(const WorkPolynomial& p) {
-  constexpr uint64_t kPrime = 2147483647;  // 2^31 - 1
-  if (p.degree <= 0) return true;
-  uint64_t u[kPolynomialTerms] = {};
-  uint64_t v[kPolynomialTerms] = {};
-  for (int32_t i = 0; i <= p.degree; ++i) {
-    WideInteger residue = p.c[i] % kPrime;  // the sign of p.c[i]
-    if (residue.sign() < 0) residue += kPrime;
-    u[i] = residue.convert_to<uint64_t>();
-  }
-  if (u[p.degree] == 0) return false;  // the prime divides the leading coefficient
-  for (int32_t i = 1; i <= p.degree; ++i) v[i - 1] = u[i] * static_cast<uint64_t>(i) % kPrime;
-  const auto inverse = [](uint64_t x) {  // x^(prime - 2)
-    uint64_t result = 1;
-    for (uint64_t e = kPrime - 2; e != 0; e >>= 1) {
-      if ((e & 1) != 0) result = result * x % kPrime;
-      x = x * x % kPrime;
-    }
-    return result;
-  };
-  // Euclid's algorithm modulo the prime on (u, v).
-  int32_t du = p.degree;
-  int32_t dv = p.degree - 1;
-  while (dv >= 0 && v[dv] == 0) --dv;
-  uint64_t* a = u;
-  uint64_t* b = v;
-  while (dv >= 0) {
-    const uint64_t lead_inverse = inverse(b[dv]);
-    while (du >= dv) {
-      const uint64_t q = a[du] * lead_inverse % kPrime;
-      for (int32_t j = 0; j <= dv; ++j) {
-        a[j + du - dv] = (a[j + du - dv] + (kPrime - q) * b[j]) % kPrime;
-      }
-      while (du >= 0 && a[du] == 0) --du;
-    }
-    uint64_t* const t = a;
-    a = b;
-    b = t;
-    const int32_t dt = du;
-    du = dv;
-    dv = dt;
-  }
-  return du == 0;
 }
 
 void GreatestCommonDivisor(const WorkPolynomial& a, const WorkPolynomial& b, WorkPolynomial* out,

@@ -87,13 +87,6 @@ using KeepMember = void (*)(const WorkPolynomial& member, void* context);
 void SturmSequence(const WorkPolynomial& f, KeepMember keep, void* context,
                    WorkPolynomial scratch[4]);
 
-// Whether p is certainly square-free by its greatest common divisor with p'
-// modulo the prime 2^31 - 1: when the prime does not divide p's leading
-// coefficient, a common factor of p and p' over the integers stays one of
-// the same degree modulo the prime, so a gcd of degree 0 there proves
-// p square-free. False says nothing (then the exact gcd decides).
-bool SquareFreeModuloPrime(const WorkPolynomial& p);
-
 // The greatest common divisor of a and b (not both zero), primitive with a
 // positive leading coefficient: gcd(x^2 - 1, 2x - 2) = x - 1. Uses `scratch`
 // (three polynomials) for the remainders.

@@ -108,6 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   3,
                   {{1, 1, 1}, {1 + 0x1p-51, 1 + 0x1p-51, 1}}},
+        // -(x + 3) (3x + 8)^5 (x^2 + 2), whose exact decomposition starts a
+        // gcd's chain with two polynomials of degree 4 (it looped without
+        // end), and the same with its roots times 2^70, too wide for the
+        // decomposition by primes: the exact route itself.
+        RootsCase{"fivefold_not_a_double",
+                  {-196608, -434176, -497664, -412928, -253680, -105858, -27486, -3969, -243},
+                  -25,
+                  25,
+                  {{-3, -3, 1}, {-0x1.5555555555556p+1, -0x1.5555555555555p+1, 5}}},
+        RootsCase{
+            "fivefold_at_a_scale_of_2_pow_70",
+            {-0x1.8p+577, -0x1.a8p+508, -0x1.e6p+438, -0x1.934p+368, -0x1.ef78p+297, -0x1.9d82p+226,
+             -0x1.ad78p+154, -0x1.f02p+81, -0x1.e6p+7},
+            -0x1p73,
+            0x1p73,
+            {{-0x1.8p+71, -0x1.8p+71, 1}, {-0x1.5555555555556p+71, -0x1.5555555555555p+71, 5}}},
         // Ends of far different scales: the interval's polynomial would be
         // too wide for Descartes' rule, and Sturm's sequence counts.
         RootsCase{
