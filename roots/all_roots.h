@@ -55,7 +55,8 @@
 //      its middle value (the halves' polynomials are 2^n q(t / 2) and that
 //      one shifted by one, so the middle is a root exactly when the shifted
 //      one's constant is 0), as long as the middle is a double and at most
-//      48 levels down.
+//      48 levels down. These steps are additions and shifts of bits, made
+//      on integers of fixed width (roots/descartes.h).
 //   5. Counting by Sturm, where Descartes' rule stops (roots closer than
 //      about 2^-48 of the interval, or ends of such different scales that
 //      q would be too wide): with the sequence f, f', -rem(f, f'), ...,
