@@ -34,6 +34,15 @@ constexpr OptionDefinition kDefinitions[] = {
 };
 constexpr size_t kDefinitionCount = sizeof kDefinitions / sizeof kDefinitions[0];
 
+// "option NAME" or "option NAME=VALUE". (Appended, not `"=" + std::string(value)`:
+// GCC 12 at -O2 and above warns of an overlap inside that operator+, wrongly.)
+std::string OptionEvent(const char* name, const char* value) {
+  std::string event = "option ";
+  event.append(name);
+  if (value != nullptr) event.append("=").append(value);
+  return event;
+}
+
 // Each event as a line: "option NAME[=VALUE]", "error MESSAGE", "end [OPERAND]".
 std::vector<std::string> ScanOurs(const std::vector<std::string>& args) {
   std::vector<const char*> argv = {"polyroot"};
@@ -49,8 +58,7 @@ std::vector<std::string> ScanOurs(const std::vector<std::string>& args) {
     if (e.kind == OptionScanner::Kind::kError) {
       events.push_back("error " + std::string(scanner.message()));
     } else {
-      events.push_back("option " + std::string(kDefinitions[e.option].name) +
-                       (e.value != nullptr ? "=" + std::string(e.value) : ""));
+      events.push_back(OptionEvent(kDefinitions[e.option].name, e.value));
     }
   }
 }
@@ -162,8 +170,7 @@ std::vector<std::string> ScanGlibc(const std::vector<std::string>& args) {
     } else {
       while (kDefinitions[index].short_name != c) ++index;
     }
-    raw.push_back("option " + std::string(kDefinitions[index].name) +
-                  (optarg != nullptr ? "=" + std::string(optarg) : ""));
+    raw.push_back(OptionEvent(kDefinitions[index].name, optarg));
   }
   const std::string operand = optind < static_cast<int>(storage.size()) ? argv[optind] : "";
   std::fflush(stderr);
