@@ -399,7 +399,7 @@ SquareFreeOutcome DecomposeByPrimes(const WorkPolynomial& p, LiftedFactors* out)
   // The certificate (proof step 3), with every F_k's leading coefficient
   // positive, so that the sign is lc(p)'s.
   const int32_t sign = lead.sign();
-  if (!ProductIsP(p, *out, sign) || !ProductSquareFree(*out, q1)) {
+  if (!CertifiesDecomposition(p, *out)) {
     out->count = 0;
     return SquareFreeOutcome::kUncertified;
   }
@@ -410,6 +410,12 @@ SquareFreeOutcome DecomposeByPrimes(const WorkPolynomial& p, LiftedFactors* out)
       out->factors[0].c[i] = -out->factors[0].c[i];
   }
   return SquareFreeOutcome::kFactored;
+}
+
+bool CertifiesDecomposition(const WorkPolynomial& p, const LiftedFactors& factors) {
+  const int32_t first = PrimeNotDividing(p.c[p.degree], 0);
+  return first >= 0 && ProductIsP(p, factors, p.c[p.degree].sign()) &&
+         ProductSquareFree(factors, kPrimes[first]);
 }
 
 void WidenFactor(const LiftedFactor& factor, WorkPolynomial* out) {

@@ -77,6 +77,15 @@ enum class SquareFreeOutcome {
 // primes, certified (above). `out` is filled only for kFactored.
 SquareFreeOutcome DecomposeByPrimes(const WorkPolynomial& p, LiftedFactors* out);
 
+// The certificate alone (proof step 3): whether p = s F_1^m_1 F_2^m_2 ...
+// exactly, s the sign of lc(p) and every F_k's leading coefficient
+// positive, with prod F_k square-free modulo the first of the primes that
+// does not divide lc(p). DecomposeByPrimes says kFactored only when it
+// holds, whatever its residues gave; p = (x - 1)^2 (x - 2) certifies
+// {x - 2, 1}, {x - 1, 2}, but neither {(x - 1)^2 (x - 2), 1} nor
+// {(x - 1) (x - 2), 1}, {x - 1, 1}.
+bool CertifiesDecomposition(const WorkPolynomial& p, const LiftedFactors& factors);
+
 // out = the factor as an integer polynomial.
 void WidenFactor(const LiftedFactor& factor, WorkPolynomial* out);
 

@@ -217,6 +217,48 @@ INSTANTIATE_TEST_SUITE_P(
 // coefficient: lc(p) times a monic factor stays below 4^9 24^9 < 2^60,
 // the leading coefficient, and no prime divides a difference of roots, so
 // the primes always certify, with Musser's very factors.
+// The certificate on its own, against decompositions made wrong on purpose:
+// each multiplies out to p (or nearly), so only the square-free test or the
+// product tells them from the right one.
+TEST(SquareFreeByPrimes, TheCertificateRefusesWhatIsNotTheDecomposition) {
+  struct Case {
+    const char* name;
+    std::vector<KnownFactor> factors;
+    bool certified;
+  };
+  const Coefficients x_1 = {-1, 1};  // x - 1
+  const Coefficients x_2 = {-2, 1};  // x - 2
+  // p = (x - 1)^2 (x - 2), and -p.
+  const std::vector<KnownFactor> right = {{x_2, 1}, {x_1, 2}};
+  const Case cases[] = {
+      {"the decomposition", right, true},
+      {"a square as a factor", {{{-2, 5, -4, 1}, 1}}, false},
+      {"two factors sharing x - 1", {{{2, -3, 1}, 1}, {x_1, 1}}, false},
+      {"the repeated factor first", {{x_1, 1}, {{2, -3, 1}, 1}}, false},
+      {"a product that is not p", {{x_2, 1}, {{1, 1}, 2}}, false},
+      {"too few factors", {{x_1, 2}}, false},
+  };
+  const WorkPolynomial p = ProductOf(right, 1);
+  for (const int32_t sign : {1, -1}) {
+    WorkPolynomial signed_p = p;
+    for (int32_t i = 0; i <= p.degree; ++i) signed_p.c[i] *= sign;
+    for (const Case& c : cases) {
+      LiftedFactors lifted;
+      lifted.count = static_cast<int32_t>(c.factors.size());
+      for (int32_t k = 0; k < lifted.count; ++k) {
+        const KnownFactor& f = c.factors[k];
+        lifted.factors[k].degree = static_cast<int32_t>(f.c.size()) - 1;
+        lifted.factors[k].multiplicity = f.multiplicity;
+        for (size_t i = 0; i < f.c.size(); ++i) {
+          lifted.factors[k].c[i] = f.c[i].convert_to<int64_t>();
+        }
+      }
+      EXPECT_EQ(CertifiesDecomposition(signed_p, lifted), c.certified)
+          << c.name << ", sign " << sign;
+    }
+  }
+}
+
 TEST(SquareFreeByPrimes, PlantedRootsAgreeWithTheExactRoute) {
   testing::SplitMix64 random(20261214);
   int32_t factored = 0;
