@@ -36,17 +36,16 @@ inline void AddWords(uint64_t* a, const uint64_t* b, int32_t width) {
   }
 }
 
-// The passes of a shift of the argument by one over coefficients `first`
-// to n, in storage of `width` words each: after pass i coefficient i is
-// final, and `visit(i)` sees it; it returns false to stop early. The
-// widths that most polynomials have are made with the width known to the
-// compiler, which unrolls each addition's loop of words.
+// The passes of a shift of the argument by one over coefficients 0 to n,
+// in storage of `width` words each: after pass i coefficient i is final,
+// and `visit(i)` sees it; it returns false to stop early. The widths that
+// most polynomials have are made with the width known to the compiler
+// (kWidth; 0 for any other), which unrolls each addition's loop of words.
 template <int32_t kWidth, typename Visit>
-void ShiftPassesOfWidth(uint64_t* words, int32_t n, Visit visit) {
+void ShiftPassesOfWidth(uint64_t* words, int32_t n, int32_t width, Visit visit) {
+  const int32_t w = kWidth > 0 ? kWidth : width;
   for (int32_t i = 0; i <= n; ++i) {
-    for (int32_t j = n - 1; j >= i; --j) {
-      AddWords(words + j * kWidth, words + (j + 1) * kWidth, kWidth);
-    }
+    for (int32_t j = n - 1; j >= i; --j) AddWords(words + j * w, words + (j + 1) * w, w);
     if (!visit(i)) return;
   }
 }
@@ -55,20 +54,15 @@ template <typename Visit>
 void ShiftPasses(uint64_t* words, int32_t n, int32_t width, Visit visit) {
   switch (width) {
     case 1:
-      return ShiftPassesOfWidth<1>(words, n, visit);
+      return ShiftPassesOfWidth<1>(words, n, width, visit);
     case 2:
-      return ShiftPassesOfWidth<2>(words, n, visit);
+      return ShiftPassesOfWidth<2>(words, n, width, visit);
     case 3:
-      return ShiftPassesOfWidth<3>(words, n, visit);
+      return ShiftPassesOfWidth<3>(words, n, width, visit);
     case 4:
-      return ShiftPassesOfWidth<4>(words, n, visit);
+      return ShiftPassesOfWidth<4>(words, n, width, visit);
     default:
-      for (int32_t i = 0; i <= n; ++i) {
-        for (int32_t j = n - 1; j >= i; --j) {
-          AddWords(words + j * width, words + (j + 1) * width, width);
-        }
-        if (!visit(i)) return;
-      }
+      return ShiftPassesOfWidth<0>(words, n, width, visit);
   }
 }
 
