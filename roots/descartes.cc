@@ -129,8 +129,7 @@ uint64_t* WordStack::Take(int32_t words) {
   return taken;
 }
 
-WordPolynomial& WordStack::Push(int32_t degree, int32_t bits) {
-  const int32_t width = WidthFor(bits);
+WordPolynomial& WordStack::Push(int32_t degree, int32_t width) {
   uint64_t* const words = Take((degree + 1) * width);
   entries_[count_] = WordPolynomial{degree, width, words};
   return entries_[count_++];
@@ -146,7 +145,7 @@ WordPolynomial& WordStack::PushCopyOfTop() {
 }
 
 WordPolynomial& WordStack::PushWide(const WorkPolynomial& q) {
-  WordPolynomial& p = Push(q.degree, LargestBits(q));
+  WordPolynomial& p = Push(q.degree, WidthFor(LargestBits(q)));
   for (int32_t i = 0; i <= q.degree; ++i) {
     uint64_t* const c = p.Coefficient(i);
     for (int32_t w = 0; w < p.width; ++w) c[w] = 0;
@@ -215,7 +214,7 @@ int32_t DescartesBound(WordStack* stack) {
   // (0, r) and the other after it, so r < 1 exactly when q(1) has the other.
   const int32_t changes = SignChanges(q);
   if (changes == 0) return 0;
-  WordPolynomial& scratch = stack->Push(n, (width * kWordBits) - 2);
+  WordPolynomial& scratch = stack->Push(n, width);
   int32_t bound = 0;
   if (changes == 1) {
     uint64_t* const at_one = scratch.Coefficient(0);

@@ -65,9 +65,8 @@ class WordStack {
   static constexpr int32_t kMaxEntries = kMaxDescartesDepth + 3;
   static constexpr int32_t kWords = kMaxEntries * kPolynomialTerms * kMaxWidth;
 
-  // A new top polynomial with room for `bits` significant bits and 2 more
-  // (a sign and a margin); its words are not set.
-  WordPolynomial& Push(int32_t degree, int32_t bits);
+  // A new top polynomial of `width` words a coefficient; its words are not set.
+  WordPolynomial& Push(int32_t degree, int32_t width);
   // q's exact copy as the new top; q must be the top.
   WordPolynomial& PushCopyOfTop();
   // q (every coefficient below 2^kDescartesBits in magnitude) as the new top.

@@ -1,8 +1,9 @@
 // Polynomials with integer coefficients of fixed width, and the exact
 // algebra that the root finder needs of them: the polynomial of the
 // dialogue's doubles, derivatives, primitive parts, exact quotients, the
-// greatest common divisor, Sturm's remainders and the argument shifts of
-// Descartes' rule.
+// greatest common divisor, Sturm's remainders and the shift of the argument
+// that makes an interval's polynomial (the halvings of Descartes' rule work
+// on integers of their own: roots/descartes.h).
 //
 // Why the widths hold (roots/wide_integer.h). Let B be the bits of the
 // largest coefficient of the dialogue's polynomial P scaled to integers:
