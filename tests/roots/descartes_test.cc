@@ -113,18 +113,20 @@ TEST(Descartes, TheHeadersExampleStepByStep) {
 // complement's carry runs on), all ones, the top bit of a word; read back
 // after the push and again after widening.
 TEST(Descartes, WordsHoldValuesAtTheEdgesOfWords) {
-  const WideInteger one = 1;
+  // (Powers of two through a function: GCC 12 for s390x, at -O2, wrongly
+  // warned that a named WideInteger 1 shifted here might be uninitialized.)
+  const auto two_to = [](unsigned k) { return WideInteger(1) << k; };
   const WideInteger edges[] = {
       0,
       1,
-      (one << 63) - 1,
-      one << 63,
-      (one << 64) - 1,
-      one << 64,
-      (one << 64) + 1,
-      (one << 128) - (one << 64),
-      one << 130,
-      (one << 191) + (one << 64) - 1,
+      two_to(63) - 1,
+      two_to(63),
+      two_to(64) - 1,
+      two_to(64),
+      two_to(64) + 1,
+      two_to(128) - two_to(64),
+      two_to(130),
+      two_to(191) + two_to(64) - 1,
   };
   WordStack& stack = Stack();
   for (const WideInteger& edge : edges) {
