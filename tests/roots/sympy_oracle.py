@@ -41,6 +41,22 @@ def product_coefficients(roots):
     return [float(c) for c in reversed(poly.all_coeffs())]
 
 
+def multiply(a, b):
+    """The product of two polynomials with exact double coefficients (lowest first)."""
+    out = [Fraction(0)] * (len(a) + len(b) - 1)
+    for i, x in enumerate(a):
+        for j, y in enumerate(b):
+            out[i + j] += Fraction(x) * Fraction(y)
+    return [float(x) for x in out]
+
+
+def to_power(p, times):
+    out = [1.0]
+    for _ in range(times):
+        out = multiply(out, p)
+    return out
+
+
 def scaled(coefficients, power):
     return [math.ldexp(c, power) for c in coefficients]
 
@@ -90,7 +106,7 @@ def random_cases(count, seed=20261213):
     cases = []
     for n in range(count):
         degree = rng.randint(1, 9)
-        kind = n % 3
+        kind = n % 5
         if kind == 0:  # small integers
             c = [float(rng.randint(-20, 20)) for _ in range(degree + 1)]
         elif kind == 1:  # planted roots with multiplicities
@@ -99,8 +115,25 @@ def random_cases(count, seed=20261213):
                 r = Fraction(rng.randint(-40, 40), rng.choice([1, 2, 3, 4, 8]))
                 roots += [r] * rng.randint(1, min(3, degree - len(roots)))
             c = product_coefficients(roots)
-        else:  # doubles of a few magnitudes
+        elif kind == 2:  # doubles of a few magnitudes
             c = [rng.uniform(-1, 1) * 2.0 ** rng.randint(-8, 8) for _ in range(degree + 1)]
+        elif kind == 3:  # pairs of roots 2^-10 to 2^-45 apart (rounded to doubles, close still)
+            roots = []
+            while len(roots) < max(degree, 2):
+                r = Fraction(rng.randint(-300, 300), 64)
+                roots += [r, r + Fraction(1, 2 ** rng.randint(10, 45))]
+            c = product_coefficients(roots[:max(degree, 2)])
+        else:  # x^2 - s repeated, tangent at irrational points, with rational roots beside
+            roots, c = [], [1.0]
+            while len(roots) < degree:
+                if degree - len(roots) >= 2 and rng.random() < 0.6:
+                    times = rng.randint(1, (degree - len(roots)) // 2)
+                    c = multiply(c, to_power([-float(rng.choice([2, 3, 5, 6, 7, 12])), 0.0, 1.0], times))
+                    roots += [None] * (2 * times)
+                else:
+                    r = Fraction(rng.randint(-20, 20), rng.choice([1, 2, 4]))
+                    c = multiply(c, [float(-r), 1.0])
+                    roots.append(r)
         if c[-1] == 0.0:
             c[-1] = 1.0
         a, b = sorted([rng.uniform(-12, 12), rng.uniform(-12, 12)])
@@ -165,7 +198,7 @@ def main():
         print(__doc__)
         return 2
     args = sys.argv[1:]
-    count = 300
+    count = 500
     if len(args) >= 2 and args[0] == "--random":
         count = int(args[1])
         args = args[2:]
