@@ -38,7 +38,7 @@ int32_t SignAt(const KeptPolynomial& p, double x);
 int32_t FilteredSignAt(const KeptPolynomial& p, double x);
 
 // p(x) exactly, returned as its sign and rounded as mantissa * 2^exponent
-// (|mantissa| below 2^64, to within 2^-52 of the value), for the secant
+// (|mantissa| at most 2^64, to within 2^-52 of the value), for the secant
 // step of the narrowing.
 int32_t ExactValueAt(const KeptPolynomial& p, double x, double* mantissa, int64_t* exponent);
 

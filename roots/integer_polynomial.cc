@@ -110,12 +110,15 @@ void Derivative(const WorkPolynomial& p, WorkPolynomial* out) {
     *out = WorkPolynomial{};
     return;
   }
-  out->degree = p.degree - 1;
-  for (int32_t i = 1; i <= p.degree; ++i) {
+  // Read before out is written: out may be p. Upwards, each coefficient is
+  // read before its place is taken by the one above.
+  const int32_t degree = p.degree;
+  out->degree = degree - 1;
+  for (int32_t i = 1; i <= degree; ++i) {
     out->c[i - 1] = p.c[i];
     out->c[i - 1] *= i;
   }
-  for (int32_t i = p.degree; i < kPolynomialTerms; ++i) out->c[i] = 0;
+  for (int32_t i = degree; i < kPolynomialTerms; ++i) out->c[i] = 0;
 }
 
 void MakePrimitive(WorkPolynomial* p) {
