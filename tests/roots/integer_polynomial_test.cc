@@ -18,27 +18,15 @@
 
 #include "roots/exact_sign.h"
 #include "roots/wide_integer.h"
+#include "tests/support/integer_polynomials.h"
 #include "tests/support/splitmix.h"
 
 namespace polyroot {
 namespace {
 
-using Coefficients = std::vector<WideInteger>;  // lowest first
-
-WorkPolynomial PolynomialOf(const Coefficients& c) {
-  WorkPolynomial p;
-  for (size_t i = 0; i < c.size(); ++i) p.c[i] = c[i];
-  p.degree = static_cast<int32_t>(c.size()) - 1;
-  while (p.degree >= 0 && p.c[p.degree].is_zero()) --p.degree;
-  return p;
-}
-
-std::string Text(const WorkPolynomial& p) {
-  if (p.degree < 0) return "zero";
-  std::string s;
-  for (int32_t i = 0; i <= p.degree; ++i) s += p.c[i].str() + (i < p.degree ? " " : "");
-  return s;
-}
+using testing::Coefficients;
+using testing::PolynomialOf;
+using testing::Text;
 
 TEST(IntegerPolynomial, DerivativesDownToTheZeroPolynomial) {
   const struct {

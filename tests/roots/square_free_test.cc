@@ -11,25 +11,20 @@
 
 #include "roots/all_roots.h"
 #include "roots/integer_polynomial.h"
+#include "tests/support/integer_polynomials.h"
 #include "tests/support/splitmix.h"
 
 namespace polyroot {
 namespace {
 
-using Coefficients = std::vector<WideInteger>;  // lowest first
+using testing::Coefficients;
+using testing::PolynomialOf;
+using testing::Text;
 
 struct KnownFactor {
   Coefficients c;
   int32_t multiplicity;
 };
-
-WorkPolynomial PolynomialOf(const Coefficients& c) {
-  WorkPolynomial p;
-  for (size_t i = 0; i < c.size(); ++i) p.c[i] = c[i];
-  p.degree = static_cast<int32_t>(c.size()) - 1;
-  while (p.degree >= 0 && p.c[p.degree].is_zero()) --p.degree;
-  return p;
-}
 
 WorkPolynomial Times(const WorkPolynomial& a, const WorkPolynomial& b) {
   WorkPolynomial out;
@@ -47,12 +42,6 @@ WorkPolynomial ProductOf(const std::vector<KnownFactor>& factors, int32_t sign) 
     for (int32_t m = 0; m < f.multiplicity; ++m) p = Times(p, PolynomialOf(f.c));
   }
   return p;
-}
-
-std::string Text(const WorkPolynomial& p) {
-  std::string s;
-  for (int32_t i = 0; i <= p.degree; ++i) s += p.c[i].str() + (i < p.degree ? " " : "");
-  return s;
 }
 
 struct Decomposition {
