@@ -393,8 +393,9 @@ class FactorRoots {
   void Isolate(double lo, double hi, const WideInteger& lo_n, const WideInteger& hi_n,
                int64_t exponent, bool zero_at_hi, int32_t depth) {
     WordStack& halves = state->halves;
-    // Room for the bound's transform (n bits), then the halving (n) and the
-    // right half's shift by one (n more).
+    // Room for the halving (n bits) and then the right half's shift by one
+    // (n more); the bound's transform, in a scratch of the same width,
+    // needs n.
     const int32_t n = halves.Top().degree;
     halves.MakeRoom(2 * n);
     const int32_t bound = DescartesBound(&halves);

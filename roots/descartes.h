@@ -96,8 +96,10 @@ int32_t SignificantBits(const WordPolynomial& p);
 // The sign of coefficient i: -1, 0 or +1.
 int32_t CoefficientSign(const WordPolynomial& p, int32_t i);
 
-// Descartes' bound on q's roots in (0, 1), as DescartesBound of
-// roots/integer_polynomial.h: 0, 1 or 2 (2 or more). Needs room for
+// Descartes' bound on q's roots in (0, 1): the sign changes of
+// (1 + t)^n q(1 / (1 + t)), which are at least as many as those roots,
+// counted with multiplicity, and of the same parity; 0, 1 or 2 (2 or
+// more), so 0 proves none and 1 exactly one, a simple one. Needs room for
 // q.degree more bits (the shift by one's growth; q(1), a sum of n + 1
 // terms, needs fewer), and one free place on the stack, for a scratch of
 // q's width; q must be the top.

@@ -93,8 +93,6 @@ TEST(IntegerPolynomial, DoublesBecomeIntegersWithNoCommonTwo) {
 TEST(IntegerPolynomial, ExactQuotientAndShiftAgainstTheirDefinitions) {
   testing::SplitMix64 random(7);
   for (int32_t trial = 0; trial < 200; ++trial) {
-    WorkPolynomial a = PolynomialOf({1});
-    WorkPolynomial b = PolynomialOf({1});
     const int32_t degree_a = random.Below(5);
     const int32_t degree_b = 1 + random.Below(4);
     Coefficients ca, cb;
@@ -102,8 +100,8 @@ TEST(IntegerPolynomial, ExactQuotientAndShiftAgainstTheirDefinitions) {
     for (int32_t i = 0; i <= degree_b; ++i) cb.push_back(random.Below(201) - 100);
     if (ca.back().is_zero()) ca.back() = 1;
     if (cb.back().is_zero()) cb.back() = -1;
-    a = PolynomialOf(ca);
-    b = PolynomialOf(cb);
+    const WorkPolynomial a = PolynomialOf(ca);
+    WorkPolynomial b = PolynomialOf(cb);
     MakePrimitive(&b);
     WorkPolynomial product;
     product.degree = a.degree + b.degree;

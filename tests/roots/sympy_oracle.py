@@ -41,22 +41,6 @@ def product_coefficients(roots):
     return [float(c) for c in reversed(poly.all_coeffs())]
 
 
-def multiply(a, b):
-    """The product of two polynomials with exact double coefficients (lowest first)."""
-    out = [Fraction(0)] * (len(a) + len(b) - 1)
-    for i, x in enumerate(a):
-        for j, y in enumerate(b):
-            out[i + j] += Fraction(x) * Fraction(y)
-    return [float(x) for x in out]
-
-
-def to_power(p, times):
-    out = [1.0]
-    for _ in range(times):
-        out = multiply(out, p)
-    return out
-
-
 def scaled(coefficients, power):
     return [math.ldexp(c, power) for c in coefficients]
 
@@ -124,16 +108,16 @@ def random_cases(count, seed=20261213):
                 roots += [r, r + Fraction(1, 2 ** rng.randint(10, 45))]
             c = product_coefficients(roots[:max(degree, 2)])
         else:  # x^2 - s repeated, tangent at irrational points, with rational roots beside
-            roots, c = [], [1.0]
-            while len(roots) < degree:
-                if degree - len(roots) >= 2 and rng.random() < 0.6:
-                    times = rng.randint(1, (degree - len(roots)) // 2)
-                    c = multiply(c, to_power([-float(rng.choice([2, 3, 5, 6, 7, 12])), 0.0, 1.0], times))
-                    roots += [None] * (2 * times)
+            poly, placed = sympy.Poly(1, X, domain="QQ"), 0
+            while placed < degree:
+                if degree - placed >= 2 and rng.random() < 0.6:
+                    times = rng.randint(1, (degree - placed) // 2)
+                    poly *= sympy.Poly(X**2 - rng.choice([2, 3, 5, 6, 7, 12]), X, domain="QQ") ** times
+                    placed += 2 * times
                 else:
-                    r = Fraction(rng.randint(-20, 20), rng.choice([1, 2, 4]))
-                    c = multiply(c, [float(-r), 1.0])
-                    roots.append(r)
+                    poly *= sympy.Poly(X - sympy.Rational(Fraction(rng.randint(-20, 20), rng.choice([1, 2, 4]))), X, domain="QQ")
+                    placed += 1
+            c = [float(x) for x in reversed(poly.all_coeffs())]
         if c[-1] == 0.0:
             c[-1] = 1.0
         a, b = sorted([rng.uniform(-12, 12), rng.uniform(-12, 12)])
